@@ -1,0 +1,5 @@
+// The two steps that end every driving tick.
+#pragma once
+
+void UpdateTunnelFade();
+void UpdateRunningSounds();
