@@ -1,5 +1,6 @@
 #include "game/game_state.h"
 
+#include "game/hud/label.h"
 #include "game/world/node.h"
 
 GameState game;
@@ -11,4 +12,5 @@ void ResetGameState() {
   TNode::specialNodes.Clear();
   TTrackSegment::list.Clear();
   TRailway::list.Clear();
+  TLabel::list.Clear();
 }
