@@ -2,6 +2,10 @@
 
 #include "game/hud/label.h"
 #include "game/world/node.h"
+#include "game/world/object.h"
+#include "game/world/polygon.h"
+#include "game/world/segment.h"
+#include "game/world/tile.h"
 
 GameState game;
 
@@ -13,4 +17,8 @@ void ResetGameState() {
   TTrackSegment::list.Clear();
   TRailway::list.Clear();
   TLabel::list.Clear();
+  TObject::list.Clear();
+  TSegment::list.Clear();
+  TPolygon::list.Clear();
+  TTile::ClearItems();  // also empties the tile lookup index
 }

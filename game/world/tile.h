@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "game/instance_list.h"
@@ -22,11 +23,13 @@ class TTile {
   std::vector<std::shared_ptr<TObject>> objects;
   std::vector<std::shared_ptr<TObject>> topObjects;
   std::vector<std::shared_ptr<TObject>> tunnelObjects;
-  std::int32_t x = 0;  // tile index
+  std::int32_t x = 0;  // tile index; set once, when the tile is made
   std::int32_t y = 0;
 
   static InstanceList<TTile> list;  // in order of making: the drawing order
 
+  // A tile at (0, 0) appended to `list`. Filing makes its tiles itself, so
+  // that they join the lookup index under their indices.
   static std::shared_ptr<TTile> New();
   void Destroy();
   static void ClearItems();
@@ -48,4 +51,27 @@ class TTile {
   void DrawObjects();
   void DrawTopObjects();
   void DrawTunnelObjects();
+
+  // The tile index of a world coordinate on one axis: the coordinate times
+  // 0.001 in float, truncated toward zero (segments and objects).
+  static std::int32_t IndexOf(float coordinate);
+  // Whether the tile's square overlaps the window widened by 200 units.
+  bool IsVisible() const;
+
+ private:
+  struct KeyHash {
+    std::size_t operator()(std::uint64_t key) const;
+  };
+  static std::uint64_t Key(std::int32_t x, std::int32_t y);
+  // Makes a tile with these indices, appends it to `list` and indexes it.
+  static std::shared_ptr<TTile> Make(std::int32_t x, std::int32_t y);
+  static std::shared_ptr<TTile> FindOrMake(std::int32_t x, std::int32_t y);
+
+  bool listed_ = false;  // in `list`; cleared by Destroy
+
+  // Tile indices to the first tile of `list` with them, so that filing never
+  // walks `list`. It is exact while every tile came from filing; a tile made
+  // by New() turns the lookup back into the walk until the next ClearItems.
+  static std::unordered_map<std::uint64_t, std::shared_ptr<TTile>, KeyHash> index_;
+  static bool indexComplete_;
 };

@@ -1,0 +1,268 @@
+#include "game/world/tile.h"
+
+#include <limits>
+
+#include "game/game_state.h"
+#include "game/world/object.h"
+#include "game/world/polygon.h"
+#include "game/world/segment.h"
+#include "platform/platform.h"
+
+InstanceList<TTile> TTile::list;
+std::unordered_map<std::uint64_t, std::shared_ptr<TTile>, TTile::KeyHash> TTile::index_;
+bool TTile::indexComplete_ = true;
+
+namespace {
+
+constexpr std::int32_t kTileSize = 1000;
+
+void White() { platform::SetColor(255, 255, 255); }
+void Grey(std::int32_t g) { platform::SetColor(g, g, g); }
+
+// Rivers and water share one blue, dimmed with the darkness.
+void WaterBlue(std::int32_t d) { platform::SetColor(0, 33 - d, 137 - 5 * d); }
+
+}  // namespace
+
+std::uint64_t TTile::Key(std::int32_t x, std::int32_t y) {
+  return (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(y);
+}
+
+std::size_t TTile::KeyHash::operator()(std::uint64_t key) const {
+  // A strong 64-bit mix, so that rows and columns of neighbouring tiles spread
+  // over the buckets.
+  key ^= key >> 30;
+  key *= 0xbf58476d1ce4e5b9ull;
+  key ^= key >> 27;
+  key *= 0x94d049bb133111ebull;
+  key ^= key >> 31;
+  return static_cast<std::size_t>(key);
+}
+
+std::int32_t TTile::IndexOf(float coordinate) {
+  const float scaled = coordinate * 0.001f;
+  // Map coordinates never come near these; absurd data must still not turn
+  // into an out-of-range conversion.
+  if (scaled != scaled) return 0;
+  if (scaled >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+  if (scaled < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(scaled);
+}
+
+bool TTile::IsVisible() const {
+  // In 64 bits: the same answers as 32-bit arithmetic for every tile of a real
+  // map, and no overflow for absurd indices.
+  const std::int64_t left = std::int64_t{kTileSize} * x;
+  const std::int64_t top = std::int64_t{kTileSize} * y;
+  const std::int64_t cx = game.cameraX;
+  const std::int64_t cy = game.cameraY;
+  return left <= cx + 1000 && left + kTileSize >= cx - 200 && top <= cy + 800 &&
+         top + kTileSize >= cy - 200;
+}
+
+std::shared_ptr<TTile> TTile::New() {
+  auto tile = std::make_shared<TTile>();
+  tile->listed_ = true;
+  list.Append(tile);
+  indexComplete_ = false;  // its indices are the caller's to set
+  return tile;
+}
+
+std::shared_ptr<TTile> TTile::Make(std::int32_t x, std::int32_t y) {
+  auto tile = std::make_shared<TTile>();
+  tile->x = x;
+  tile->y = y;
+  tile->listed_ = true;
+  list.Append(tile);
+  index_.emplace(Key(x, y), tile);  // keeps an earlier tile of these indices
+  return tile;
+}
+
+void TTile::Destroy() {
+  if (!list.Remove(this)) return;
+  listed_ = false;
+  auto it = index_.find(Key(x, y));
+  if (it != index_.end() && it->second.get() == this) index_.erase(it);
+}
+
+void TTile::ClearItems() {
+  list.ForEach([](const std::shared_ptr<TTile>& tile) { tile->Destroy(); });
+  index_.clear();
+  indexComplete_ = true;
+}
+
+std::shared_ptr<TTile> TTile::ReturnActiveTile(std::int32_t x, std::int32_t y) {
+  if (list.Empty()) {
+    // Also covers a list emptied without ClearItems.
+    index_.clear();
+    indexComplete_ = true;
+    return nullptr;
+  }
+  if (indexComplete_) {
+    auto it = index_.find(Key(x, y));
+    if (it == index_.end()) return nullptr;
+    const TTile& tile = *it->second;
+    if (tile.listed_ && tile.x == x && tile.y == y) return it->second;
+    // A stale entry: trust the list.
+  }
+  for (const auto& tile : list) {
+    if (tile->x == x && tile->y == y) return tile;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<TTile> TTile::FindOrMake(std::int32_t x, std::int32_t y) {
+  auto tile = ReturnActiveTile(x, y);
+  return tile ? tile : Make(x, y);
+}
+
+void TTile::AddSegmentToTile(const std::shared_ptr<TSegment>& segment, std::int32_t kind) {
+  // The tile comes first: an item of no list still leaves its tile behind.
+  auto tile = FindOrMake(IndexOf(segment->coord1->x), IndexOf(segment->coord1->y));
+  switch (kind) {
+    case 1: tile->roads.push_back(segment); break;
+    case 2: tile->rails.push_back(segment); break;
+    case 3: tile->rivers.push_back(segment); break;
+    default: break;
+  }
+}
+
+void TTile::AddPolygonToTile(const std::shared_ptr<TPolygon>& polygon, std::int32_t /*unused*/) {
+  // A polygon without a point holds -1, -1 and so lands in tile (0, 0).
+  auto tile = FindOrMake(polygon->x / kTileSize, polygon->y / kTileSize);
+  if (polygon->status == 3) {
+    tile->bottomPolygons.push_back(polygon);
+  } else {
+    tile->polygons.push_back(polygon);
+  }
+}
+
+void TTile::AddObjectToTile(const std::shared_ptr<TObject>& object, std::int32_t /*unused*/) {
+  if (!object->coord) return;  // nothing to file it by
+  auto tile = FindOrMake(IndexOf(object->coord->x), IndexOf(object->coord->y));
+  const std::int32_t slot = object->status;
+  if (slot < 0 || slot >= GameState::imageCount) return;
+  const std::int32_t layer = game.imageLayers[static_cast<std::size_t>(slot)];
+  if (layer == 1) {
+    tile->topObjects.push_back(object);
+  } else if (layer == -1) {
+    tile->tunnelObjects.push_back(object);
+  } else {
+    tile->objects.push_back(object);
+  }
+}
+
+void TTile::DrawBottomLayer() {
+  for (const auto& tile : list) {
+    if (!tile->IsVisible()) continue;
+    // Within a tile the layers stack in this order; a later tile covers an
+    // earlier one whatever the layers.
+    tile->DrawBottomPolygons();
+    tile->DrawRivers();
+    tile->DrawRoads();
+    tile->DrawPolygons();
+    tile->DrawObjects();
+    tile->DrawRails();
+    tile->DrawTopObjects();
+    tile->DrawTunnelObjects();
+  }
+}
+
+void TTile::DrawTopLayer() {
+  for (const auto& tile : list) {
+    if (tile->IsVisible()) tile->DrawTopObjects();
+  }
+}
+
+namespace {
+
+// The colour of one polygon by its status; false when it is hidden at this
+// darkness.
+bool PolygonColour(std::int32_t status, std::int32_t d) {
+  if (status == 3) {
+    if (d > 7) return false;
+    WaterBlue(d);
+  } else if (status == 5) {
+    // Underground platforms show only in the dark, never dimmed.
+    if (d == 0) return false;
+    Grey(165);
+  } else {
+    if (d > 7) return false;
+    Grey(165);
+  }
+  return true;
+}
+
+void DrawPolygonList(const std::vector<std::shared_ptr<TPolygon>>& polygons) {
+  const std::int32_t d = game.darkness;
+  for (const auto& polygon : polygons) {
+    if (PolygonColour(polygon->status, d)) polygon->Draw();
+  }
+  White();
+}
+
+}  // namespace
+
+void TTile::DrawBottomPolygons() { DrawPolygonList(bottomPolygons); }
+
+void TTile::DrawPolygons() { DrawPolygonList(polygons); }
+
+void TTile::DrawRivers() {
+  const std::int32_t d = game.darkness;
+  if (d > 7) return;
+  WaterBlue(d);
+  for (const auto& segment : rivers) segment->Draw();
+  White();
+}
+
+void TTile::DrawRoads() {
+  const std::int32_t d = game.darkness;
+  if (d > 7) return;
+  Grey(220 - 16 * d);
+  for (const auto& segment : roads) segment->Draw();
+  White();
+}
+
+void TTile::DrawObjects() {
+  const std::int32_t d = game.darkness;
+  if (d > 7) return;
+  if (d == 0) {
+    White();
+  } else {
+    Grey(220 - 16 * d);
+  }
+  // Each object sets its own rotation; the rails pass puts it back to 0.
+  for (const auto& object : objects) object->Draw();
+  White();
+}
+
+void TTile::DrawRails() {
+  // Rails show at every darkness.
+  const std::int32_t d = game.darkness;
+  platform::SetRotation(0.0f);
+  platform::SetColor(138 - 2 * d, 127 - 2 * d, 113 - 2 * d);
+  for (const auto& segment : rails) segment->Draw();
+  White();
+}
+
+void TTile::DrawTopObjects() {
+  const std::int32_t d = game.darkness;
+  if (d > 7) return;
+  if (d == 0) {
+    White();
+  } else {
+    Grey(220 - 16 * d);
+  }
+  for (const auto& object : topObjects) object->Draw();
+  White();
+  platform::SetRotation(0.0f);
+}
+
+void TTile::DrawTunnelObjects() {
+  // Tunnel objects show only in the dark, never dimmed.
+  if (game.darkness <= 3) return;
+  White();
+  for (const auto& object : tunnelObjects) object->Draw();
+  White();
+  platform::SetRotation(0.0f);
+}
