@@ -17,7 +17,7 @@ void DrivingTick() {
 
   if (game.leadCar) game.leadCar->Update();
   TPlayer::UpdateCars();
-  // The floating labels rise here, after the cars and before the fade.
+  // TLabel::UpdateItems() goes here: the labels rise after the cars, before the fade.
   UpdateTunnelFade();
   UpdateRunningSounds();
 }
