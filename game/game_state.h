@@ -37,6 +37,10 @@ struct GameState {
 
   std::int32_t menuSelection = 0;  // 0 start a journey, 1 exit
   std::int32_t menuKeyTime = 0;
+  // 1 after a refused journey: the menu takes ENTER again only once it has
+  // been seen up, so the ENTER that closed the message box does not refuse
+  // the same journey again at once.
+  std::int32_t menuEnterLocked = 0;
 
   std::int32_t minX = 0;  // map origin subtracted from every map coordinate
   std::int32_t minY = 0;

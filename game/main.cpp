@@ -1,0 +1,25 @@
+// The program entry: the real backend, start-up and the main loop.
+#include <vector>
+
+#include "assets/embedded_assets.h"
+#include "game/startup.h"
+#include "platform/platform.h"
+#include "platform/sdl_gl/sdl_gl.h"
+
+int main() {
+  // The data files sit beside the executable, whatever the current folder.
+  platform::sdl_gl::ChangeToExecutableFolder();
+  platform::Install(platform::sdl_gl::CreateBackend());
+
+  std::vector<EmbeddedPicture> pictures;
+  for (const EmbeddedAsset& asset : EmbeddedPictures())
+    pictures.push_back({asset.name, asset.data, asset.size});
+
+  try {
+    RunGame(pictures);
+  } catch (const platform::ProgramEnd&) {
+    // ESC, "Exit" or a load failure ended the program from inside a tick.
+  }
+  platform::CloseGraphics();
+  return 0;
+}
