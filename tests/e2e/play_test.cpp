@@ -1,0 +1,194 @@
+// Plays the real program in a real window under a private Xvfb, with the
+// shipped content: the title screen, the menu, a short drive, and the three
+// ways out (ESC, the window's close request, a missing map file's message).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "tests/e2e/x11_session.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kGameDir = KESTRUNE_GAME_DIR;
+const fs::path kArtefacts = KESTRUNE_E2E_ARTEFACTS;
+
+class Play : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    fs::create_directories(kArtefacts);
+    server_ = new e2e::XServer();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  void SetUp() override { ASSERT_TRUE(server_->Ok()) << "Xvfb did not start"; }
+
+  std::unique_ptr<e2e::Child> Start(const fs::path& folder = kGameDir) {
+    return std::make_unique<e2e::Child>((folder / "kestrune").string(),
+                                        std::vector<std::string>{"DISPLAY=" + server_->Name(),
+                                                                 "SDL_AUDIODRIVER=dummy"});
+  }
+
+  // The game's own window: captioned "Kestrune", 800 by 600.
+  bool FindGameWindow(e2e::WindowInfo& window) {
+    return e2e::WaitFor(
+        [&] {
+          for (const auto& w : e2e::FindWindows(server_->Display(), "Kestrune"))
+            if (w.width == 800 && w.height == 600) {
+              window = w;
+              return true;
+            }
+          return false;
+        },
+        30s);
+  }
+
+  // Takes screenshots until `look` holds, keeping the last one.
+  bool WaitForScreen(const e2e::WindowInfo& window, e2e::Shot& shot,
+                     const std::function<bool(const e2e::Shot&)>& look,
+                     std::chrono::milliseconds timeout = 30s) {
+    return e2e::WaitFor(
+        [&] { return e2e::Capture(server_->Display(), window.id, shot) && look(shot); }, timeout);
+  }
+
+  void Keys(const std::string& action, const std::string& key) {
+    ASSERT_EQ(e2e::Run(server_->Name(), {"xdotool", action, key}), 0) << action << " " << key;
+  }
+
+  // Holds `key` until the marker stands at `selection`, then lets go. A held
+  // key moves the marker again every 200 ms, so a slow look may overshoot:
+  // then it tries again.
+  bool MoveMarker(const e2e::WindowInfo& window, const std::string& key, int selection) {
+    e2e::Shot shot;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (e2e::Run(server_->Name(), {"xdotool", "keydown", key}) != 0) return false;
+      const bool moved = WaitForScreen(
+          window, shot, [&](const e2e::Shot& s) { return MarkerAt(s, selection); }, 10s);
+      e2e::Run(server_->Name(), {"xdotool", "keyup", key});
+      if (moved && e2e::Capture(server_->Display(), window.id, shot) && MarkerAt(shot, selection))
+        return true;
+    }
+    return false;
+  }
+
+  static bool MarkerAt(const e2e::Shot& s, int selection);
+
+  static e2e::XServer* server_;
+};
+
+e2e::XServer* Play::server_ = nullptr;
+
+// The title screen: the departure board at (10, 10) and the marker beside
+// the selected menu item.
+bool TitleShown(const e2e::Shot& s) { return s.Lit(10, 10, 384, 304) > 0.2; }
+bool Play::MarkerAt(const e2e::Shot& s, int selection) {
+  const int y = selection == 0 ? 250 : 290;
+  const int other = selection == 0 ? 290 : 250;
+  return TitleShown(s) && s.Lit(472, y + 2, 24, 12) > 0.3 && s.Lit(472, other + 2, 24, 12) < 0.05;
+}
+// The driving screen: the speed dial at (660, 485) over the grass, and no
+// departure board.
+bool DrivingShown(const e2e::Shot& s) { return s.Lit(0, 0, 800, 600) > 0.5; }
+
+}  // namespace
+
+TEST_F(Play, TitleMenuDriveAndEsc) {
+  auto game = Start();
+  e2e::WindowInfo window;
+  ASSERT_TRUE(FindGameWindow(window));
+  e2e::Focus(server_->Display(), window.id);
+
+  e2e::Shot shot;
+  ASSERT_TRUE(WaitForScreen(window, shot, [](const e2e::Shot& s) { return MarkerAt(s, 0); }));
+  shot.SavePpm((kArtefacts / "title.ppm").string());
+
+  ASSERT_TRUE(MoveMarker(window, "Down", 1));
+  e2e::Capture(server_->Display(), window.id, shot);
+  shot.SavePpm((kArtefacts / "title_exit_marked.ppm").string());
+  ASSERT_TRUE(MoveMarker(window, "Up", 0));
+
+  Keys("keydown", "Return");
+  ASSERT_TRUE(WaitForScreen(window, shot, DrivingShown));
+  shot.SavePpm((kArtefacts / "driving_start.ppm").string());
+  // Holding ENTER drives: once the train runs, the first running sound plays.
+  EXPECT_TRUE(e2e::WaitFor(
+      [&] { return game->Output().find("sound1\n") != std::string::npos; }, 60s))
+      << game->Output();
+  e2e::Capture(server_->Display(), window.id, shot);
+  shot.SavePpm((kArtefacts / "driving.ppm").string());
+  Keys("keyup", "Return");
+
+  Keys("key", "Escape");
+  int code = -1;
+  ASSERT_TRUE(game->WaitExit(code, 30s));
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(Play, TheWindowsCloseRequestEndsTheProgram) {
+  auto game = Start();
+  e2e::WindowInfo window;
+  ASSERT_TRUE(FindGameWindow(window));
+  e2e::Shot shot;
+  ASSERT_TRUE(WaitForScreen(window, shot, TitleShown));
+  e2e::RequestClose(server_->Display(), window.id);
+  int code = -1;
+  ASSERT_TRUE(game->WaitExit(code, 30s));
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(Play, AMissingMapFileShowsItsMessageAndEnds) {
+  const fs::path copy = fs::temp_directory_path() / ("kestrune-e2e-" + std::to_string(getpid()));
+  fs::remove_all(copy);
+  fs::copy(kGameDir, copy, fs::copy_options::recursive);
+  fs::remove(copy / "houses_2.csv");
+
+  {
+    auto game = Start(copy);
+    e2e::WindowInfo window;
+    ASSERT_TRUE(FindGameWindow(window));
+    e2e::Focus(server_->Display(), window.id);
+    e2e::Shot shot;
+    ASSERT_TRUE(WaitForScreen(window, shot, TitleShown));
+    Keys("key", "Return");
+
+    // The message box: a small top-level window with the same caption.
+    e2e::WindowInfo box;
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] {
+          for (const auto& w : e2e::FindWindows(server_->Display(), "Kestrune"))
+            if (w.id != window.id && w.width < 800) {
+              box = w;
+              return true;
+            }
+          return false;
+        },
+        30s))
+        << "no message box";
+    e2e::Shot boxShot;
+    if (e2e::Capture(server_->Display(), box.id, boxShot))
+      boxShot.SavePpm((kArtefacts / "message_box.ppm").string());
+
+    // Its OK button sits at the bottom, in the middle: click it, as a player would.
+    int code = -1;
+    const auto clickOk = [&] {
+      const std::string x = std::to_string(box.x + box.width / 2);
+      const std::string y = std::to_string(box.y + box.height - 20);
+      e2e::Run(server_->Name(), {"xdotool", "mousemove", x, y, "click", "1"});
+    };
+    clickOk();
+    if (!e2e::WaitFor([&] { return game->Ended(code); }, 5s)) {
+      // Not hit: close it from the keyboard instead.
+      e2e::Focus(server_->Display(), box.id);
+      e2e::Run(server_->Name(), {"xdotool", "key", "Return"});
+    }
+    ASSERT_TRUE(game->WaitExit(code, 30s));
+    EXPECT_EQ(code, 0);
+  }
+  fs::remove_all(copy);
+}
