@@ -1,6 +1,7 @@
 #include "game/train/driving_tick.h"
 
 #include "game/game_state.h"
+#include "game/hud/label.h"
 #include "game/train/driving.h"
 #include "game/train/player.h"
 #include "game/train/tunnel_sound.h"
@@ -17,7 +18,7 @@ void DrivingTick() {
 
   if (game.leadCar) game.leadCar->Update();
   TPlayer::UpdateCars();
-  // TLabel::UpdateItems() goes here: the labels rise after the cars, before the fade.
+  TLabel::UpdateItems();  // the labels rise after the cars, before the fade
   UpdateTunnelFade();
   UpdateRunningSounds();
 }

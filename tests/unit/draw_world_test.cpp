@@ -55,7 +55,7 @@ TEST_F(DrawWorldTest, SignalsByCode) {
     bool dot;
     const char* picture;
   } cases[] = {
-      {1, 255, 255, 255, false, "incbin::Inc/signal_redYellow.png"},
+      {1, 255, 255, 255, false, "Incbin::Inc/signal_redYellow.png"},
       {2, 255, 0, 0, true, "Incbin::Inc/signal_redRed.png"},
       {3, 0, 255, 255, false, "Incbin::Inc/signal_greenRed.png"},
       {4, -1, 0, 0, false, nullptr},

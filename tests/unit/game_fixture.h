@@ -47,9 +47,19 @@ inline const std::vector<EmbeddedPicture>& Pictures() {
 // A rail line along x (y 0): start node 5 at x 200, a stop point "Harbour"
 // at 600, a tunnel entrance at 700, a yellow signal at 750, the end of the
 // line at 1000 and one node after it.
-inline const char* kRailLine =
-    "0\t0\n50\t0\n100\t0\n150\t0\n200\t0\n300\t0\n400\t0\n"
-    "600\t0\t2\tHarbour\n700\t0\t4\n750\t0\t1\n850\t0\t0\tTavisk\n1000\t0\t6\n1100\t0\n";
+inline std::string RailLine(const std::vector<std::string>& nodes) {
+  std::string out;
+  for (const auto& node : nodes) out += node + "\n";
+  return out;
+}
+
+// File coordinates are offset by (1000, 500): a 0 in either field would mark
+// a line the loader skips. After the map transform the line runs along y 0
+// from x 0.
+inline const std::string kRailLine = RailLine({
+    "1000\t500", "1050\t500", "1100\t500", "1150\t500", "1200\t500", "1300\t500", "1400\t500",
+    "1600\t500\t2\tHarbour", "1700\t500\t4", "1750\t500\t1", "1850\t500\t0\tTavisk",
+    "2000\t500\t6", "2100\t500"});
 
 inline const char* kMapFiles[] = {
     "houses_2.csv",          "objects.txt",          "tavisk_roads_2.csv",

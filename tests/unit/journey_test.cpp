@@ -36,6 +36,7 @@ TEST(Journey, ToTheEndOfTheLineAndAgainCarryingTheGameOver) {
   int frames = 0;
   int titleFrames = 0;
   int flipFrames = 0;
+  int doneFrames = 0;
   std::size_t frameStart = 0;
   std::int32_t shownBefore = 1;
   Carried atEnd{}, atSecondStart{};
@@ -48,10 +49,10 @@ TEST(Journey, ToTheEndOfTheLineAndAgainCarryingTheGameOver) {
   // The second journey gets one press of ENTER: down for the title tick that
   // reads it, up again for every driving tick after it.
   backend.onPoll = [&](HeadlessBackend& b) {
-    if (phase != kSecond) return;
-    if (game.showTitle == 1) {
+    if (phase != kSecond && phase != kDone) return;
+    if (game.showTitle == 1 && phase == kSecond) {
       b.keys[platform::KEY_ENTER] = true;
-    } else {
+    } else if (game.showTitle == 0) {
       b.keys[platform::KEY_ENTER] = false;
       if (!secondSeen) {  // the first driving poll: nothing of the journey has run yet
         secondSeen = true;
@@ -94,12 +95,10 @@ TEST(Journey, ToTheEndOfTheLineAndAgainCarryingTheGameOver) {
         if (++titleFrames == 10) phase = kSecond;
         break;
       case kSecond:
-        if (game.showTitle == 0) {
-          phase = kDone;
-          b.keys[platform::KEY_ESCAPE] = true;
-        }
+        if (game.showTitle == 0) phase = kDone;
         break;
       case kDone:
+        if (++doneFrames == 20) b.keys[platform::KEY_ESCAPE] = true;
         break;
     }
     shownBefore = game.showTitle;
@@ -118,7 +117,7 @@ TEST(Journey, ToTheEndOfTheLineAndAgainCarryingTheGameOver) {
   EXPECT_EQ(atSecondStart.trainState, atEnd.trainState);
   EXPECT_EQ(atSecondStart.darkness, atEnd.darkness);
   EXPECT_EQ(game.menuSelection, 0);
-  EXPECT_EQ(secondSpecials, 5u);   // only the new journey's signals
+  EXPECT_EQ(secondSpecials, 4u);   // only the new journey's signals
   EXPECT_EQ(secondSegments, 24u);  // track segments add up over journeys
   EXPECT_EQ(game.leadCar->coord->x, 200.0f);
   EXPECT_NE(std::find(backend.printed.begin(), backend.printed.end(), "sound1"),

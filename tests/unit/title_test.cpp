@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 #include "game/loop.h"
 #include "game/title.h"
+#include "game/train/player.h"
 #include "game/world/node.h"
 #include "tests/unit/game_fixture.h"
 
@@ -135,7 +136,7 @@ TEST_F(TitleTest, EnterOnTheFirstItemStartsAJourney) {
     EXPECT_NE(game.cars[i]->coord, game.leadCar->coord);  // a point of its own
   }
   EXPECT_EQ(TNode::list.Size(), 13u);
-  EXPECT_EQ(TNode::specialNodes.Size(), 5u);
+  EXPECT_EQ(TNode::specialNodes.Size(), 4u);
   EXPECT_EQ(TTrackSegment::list.Size(), 12u);
   EXPECT_EQ(game.leadCar->coord->x, 200.0f);
   EXPECT_EQ(game.nextStation, "Harbour");
@@ -159,7 +160,7 @@ TEST_F(TitleTest, AMissingMapFileEndsWithItsName) {
 // message, the title stays, and the ENTER that closed the box does not refuse
 // it again until it has been let go.
 TEST_F(TitleTest, ATooShortRailLineRefusesTheJourneyOnce) {
-  folder.Write("tavisk_up.txt", "0\t0\n10\t0\n20\t0\n30\t0\n");
+  folder.Write("tavisk_up.txt", "10\t5\n20\t5\n30\t5\n40\t5\n");
   Hold(platform::KEY_ENTER);
   TitleTick();
   ASSERT_EQ(backend.messageBoxes.size(), 1u);
@@ -187,7 +188,7 @@ TEST_F(TitleTest, ATooShortRailLineRefusesTheJourneyOnce) {
   EXPECT_EQ(backend.messageBoxes.size(), 2u);
 
   // A line of five nodes places the train, which then has nowhere to go.
-  folder.Write("tavisk_up.txt", "0\t0\n10\t0\n20\t0\n30\t0\n40\t0\n");
+  folder.Write("tavisk_up.txt", "10\t5\n20\t5\n30\t5\n40\t5\n50\t5\n");
   Hold(platform::KEY_ENTER, false);
   TitleTick();
   Hold(platform::KEY_ENTER);
