@@ -6,6 +6,8 @@
 #include "game/game_state.h"
 #include "game/loop.h"
 #include "game/startup.h"
+#include "game/title.h"
+#include "game/train/player.h"
 #include "game/world/node.h"
 #include "tests/unit/game_fixture.h"
 #include "timer/frl_timer.h"
@@ -163,4 +165,62 @@ TEST_F(LoopTest, TheCloseRequestEndsAfterTheFrameUnderWay) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(frames, 5);
   EXPECT_FALSE(backend.closeRequested);  // the request was read and cleared
+}
+
+TEST_F(LoopTest, EscWithEnterHeldEndsAfterTheFrameNotInTheTick) {
+  backend.keys[platform::KEY_ENTER] = true;  // starts a journey and drives
+  perFrame = [this](int frame) {
+    backend.now += 10;
+    if (frame == 30) {
+      ASSERT_EQ(game.showTitle, 0);
+      backend.keys[platform::KEY_ESCAPE] = true;  // seen by the loop only
+    }
+  };
+  CountTitleTicks();
+  ASSERT_TRUE(Run());  // the loop was left; no tick ended the program
+  EXPECT_EQ(frames, 30);
+}
+
+TEST_F(LoopTest, EnterHeldAtTheEndOfTheLineStartsTheNextJourneyAtOnce) {
+  backend.keys[platform::KEY_ENTER] = true;
+  int titleFramesAfterStart = 0;
+  std::size_t seen = 0;
+  perFrame = [&](int frame) {
+    backend.now += 10;
+    const std::vector<platform::headless::DrawCall> calls(
+        backend.calls.begin() + static_cast<long>(seen), backend.calls.end());
+    seen = backend.calls.size();
+    if (TTrackSegment::list.Size() > 0)
+      for (const auto& call : calls)
+        titleFramesAfterStart += call.pictureSource == "incbin::Inc/title_display.png";
+    if (TTrackSegment::list.Size() == 24 || frame > 20000)
+      backend.keys[platform::KEY_ESCAPE] = true;
+  };
+  CountTitleTicks();
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(TTrackSegment::list.Size(), 24u);  // a second journey was made
+  // One tick a frame: the end-of-line tick is the frame's last, so that one
+  // frame shows the title; its first title tick then starts the next journey.
+  EXPECT_LE(titleFramesAfterStart, 1);
+  EXPECT_EQ(game.showTitle, 0);
+}
+
+TEST_F(LoopTest, DrivingKeysInBothForms) {
+  StartUp(game_fixture::Pictures());
+  backend.keys[platform::KEY_ESCAPE] = true;
+  DrivingKeysWhileDriving();  // on the title screen: nothing, not even ESC
+
+  backend.keys[platform::KEY_ENTER] = true;
+  TitleTick();
+  ASSERT_EQ(game.showTitle, 0);
+  // ENTER down: the drive step; ESC is not looked at.
+  EXPECT_FALSE(test_support::EndsProgram([] { DrivingKeysWhileDriving(); }));
+  EXPECT_GT(game.leadCar->speed, 0.0f);
+  EXPECT_EQ(game.enterHeld, 1);
+
+  backend.keys[platform::KEY_ENTER] = false;
+  EXPECT_TRUE(test_support::EndsProgram([] { DrivingKeys(); }));
+  backend.keys[platform::KEY_ESCAPE] = false;
+  DrivingKeys();
+  EXPECT_EQ(game.enterHeld, 0);
 }
