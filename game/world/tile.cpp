@@ -68,14 +68,14 @@ std::shared_ptr<TTile> TTile::New() {
   return tile;
 }
 
-std::shared_ptr<TTile> TTile::Make(std::int32_t x, std::int32_t y) {
+TTile* TTile::Make(std::int32_t x, std::int32_t y) {
   auto tile = std::make_shared<TTile>();
   tile->x = x;
   tile->y = y;
   tile->listed_ = true;
   list.Append(tile);
   index_.emplace(Key(x, y), tile);  // keeps an earlier tile of these indices
-  return tile;
+  return tile.get();
 }
 
 void TTile::Destroy() {
@@ -91,7 +91,7 @@ void TTile::ClearItems() {
   indexComplete_ = true;
 }
 
-std::shared_ptr<TTile> TTile::ReturnActiveTile(std::int32_t x, std::int32_t y) {
+const std::shared_ptr<TTile>* TTile::Lookup(std::int32_t x, std::int32_t y) {
   if (list.Empty()) {
     // Also covers a list emptied without ClearItems.
     index_.clear();
@@ -102,23 +102,29 @@ std::shared_ptr<TTile> TTile::ReturnActiveTile(std::int32_t x, std::int32_t y) {
     auto it = index_.find(Key(x, y));
     if (it == index_.end()) return nullptr;
     const TTile& tile = *it->second;
-    if (tile.listed_ && tile.x == x && tile.y == y) return it->second;
+    if (tile.listed_ && tile.x == x && tile.y == y) return &it->second;
     // A stale entry: trust the list.
   }
   for (const auto& tile : list) {
-    if (tile->x == x && tile->y == y) return tile;
+    if (tile->x == x && tile->y == y) return &tile;
   }
   return nullptr;
 }
 
-std::shared_ptr<TTile> TTile::FindOrMake(std::int32_t x, std::int32_t y) {
-  auto tile = ReturnActiveTile(x, y);
-  return tile ? tile : Make(x, y);
+std::shared_ptr<TTile> TTile::ReturnActiveTile(std::int32_t x, std::int32_t y) {
+  const auto* tile = Lookup(x, y);
+  return tile ? *tile : nullptr;
+}
+
+TTile* TTile::FindOrMake(std::int32_t x, std::int32_t y) {
+  // No share of the tile is taken: filing runs once for every item of the map.
+  const auto* tile = Lookup(x, y);
+  return tile ? tile->get() : Make(x, y);
 }
 
 void TTile::AddSegmentToTile(const std::shared_ptr<TSegment>& segment, std::int32_t kind) {
   // The tile comes first: an item of no list still leaves its tile behind.
-  auto tile = FindOrMake(IndexOf(segment->coord1->x), IndexOf(segment->coord1->y));
+  TTile* tile = FindOrMake(IndexOf(segment->coord1->x), IndexOf(segment->coord1->y));
   switch (kind) {
     case 1: tile->roads.push_back(segment); break;
     case 2: tile->rails.push_back(segment); break;
@@ -129,7 +135,7 @@ void TTile::AddSegmentToTile(const std::shared_ptr<TSegment>& segment, std::int3
 
 void TTile::AddPolygonToTile(const std::shared_ptr<TPolygon>& polygon, std::int32_t /*unused*/) {
   // A polygon without a point holds -1, -1 and so lands in tile (0, 0).
-  auto tile = FindOrMake(polygon->x / kTileSize, polygon->y / kTileSize);
+  TTile* tile = FindOrMake(polygon->x / kTileSize, polygon->y / kTileSize);
   if (polygon->status == 3) {
     tile->bottomPolygons.push_back(polygon);
   } else {
@@ -139,7 +145,7 @@ void TTile::AddPolygonToTile(const std::shared_ptr<TPolygon>& polygon, std::int3
 
 void TTile::AddObjectToTile(const std::shared_ptr<TObject>& object, std::int32_t /*unused*/) {
   if (!object->coord) return;  // nothing to file it by
-  auto tile = FindOrMake(IndexOf(object->coord->x), IndexOf(object->coord->y));
+  TTile* tile = FindOrMake(IndexOf(object->coord->x), IndexOf(object->coord->y));
   const std::int32_t slot = object->status;
   if (slot < 0 || slot >= GameState::imageCount) return;
   const std::int32_t layer = game.imageLayers[static_cast<std::size_t>(slot)];

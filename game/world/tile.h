@@ -64,8 +64,10 @@ class TTile {
   };
   static std::uint64_t Key(std::int32_t x, std::int32_t y);
   // Makes a tile with these indices, appends it to `list` and indexes it.
-  static std::shared_ptr<TTile> Make(std::int32_t x, std::int32_t y);
-  static std::shared_ptr<TTile> FindOrMake(std::int32_t x, std::int32_t y);
+  static TTile* Make(std::int32_t x, std::int32_t y);
+  // The first tile of `list` with these indices, as the entry that owns it.
+  static const std::shared_ptr<TTile>* Lookup(std::int32_t x, std::int32_t y);
+  static TTile* FindOrMake(std::int32_t x, std::int32_t y);
 
   bool listed_ = false;  // in `list`; cleared by Destroy
 
