@@ -1,0 +1,141 @@
+// The real backend: ties the window, the renderer, the decoders, the mixer
+// and the message box to the platform contract.
+#include <cstdio>
+
+#include "platform/sdl_gl/audio.h"
+#include "platform/sdl_gl/message_box.h"
+#include "platform/sdl_gl/picture.h"
+#include "platform/sdl_gl/renderer.h"
+#include "platform/sdl_gl/sdl_gl.h"
+#include "platform/sdl_gl/shapes.h"
+#include "platform/sdl_gl/test_hooks.h"
+#include "platform/sdl_gl/text.h"
+#include "platform/sdl_gl/window.h"
+
+namespace platform::sdl_gl {
+namespace {
+
+class SdlGlBackend final : public Backend {
+ public:
+  SdlGlBackend() : builtin_(MakeBuiltinFace()) {}
+  ~SdlGlBackend() override { CloseWindow(); }
+
+  void OpenWindow(int width, int height, const String& title) override {
+    if (window_.IsOpen()) return;
+    if (!window_.Open(width, height, title)) {
+      // Without a window there is nothing to see and no key to end the game with.
+      throw ProgramEnd{1};
+    }
+    renderer_.Start(width, height);
+    mixer_.Open();  // without a device the game goes on in silence
+  }
+
+  void CloseWindow() override {
+    mixer_.Close();
+    renderer_.Stop();
+    window_.Close();
+  }
+
+  void Clear() override { renderer_.Clear(); }
+
+  void Present() override {
+    if (!window_.IsOpen()) return;
+    renderer_.EndFrame();
+    window_.Swap();
+  }
+
+  PictureRef DecodePicture(const std::vector<std::uint8_t>& data, bool centred) override {
+    return DecodePng(data, centred);
+  }
+  FontRef DecodeFont(const std::vector<std::uint8_t>& data, int pixelSize) override {
+    return DecodeTrueType(data, pixelSize);
+  }
+  SoundRef DecodeSound(const std::vector<std::uint8_t>& data) override {
+    return DecodeVorbis(data);
+  }
+
+  void DrawPicture(const Picture& picture, float x, float y, const DrawState& state) override {
+    DrawPictureAt(renderer_, picture, x, y, state);
+  }
+  void TilePicture(const Picture& picture, float x, float y, const DrawState& state) override {
+    TilePictureOver(renderer_, picture, x, y, state);
+  }
+  void DrawLine(float x1, float y1, float x2, float y2, bool endPixel,
+                const DrawState& state) override {
+    DrawLineShape(renderer_, x1, y1, x2, y2, endPixel, state);
+  }
+  void DrawOval(float x, float y, float width, float height, const DrawState& state) override {
+    DrawOvalShape(renderer_, x, y, width, height, state);
+  }
+  void DrawPolygon(const float* xy, std::size_t count, const DrawState& state) override {
+    DrawPolygonShape(renderer_, xy, count, state);
+  }
+  void DrawText(const String& text, float x, float y, const DrawState& state) override {
+    DrawTextLine(renderer_, FaceOf(state.font, *builtin_), text, x, y, state);
+  }
+  int TextWidth(const String& text, const Font* font) override {
+    return MeasureText(FaceOf(font, *builtin_), text);
+  }
+
+  bool KeyDown(int virtualKey) override { return window_.KeyDown(virtualKey); }
+  bool TakeCloseRequest() override { return window_.TakeCloseRequest(); }
+  std::int32_t Millisecs() override { return Window::Millisecs(); }
+  void PlaySound(const Sound& sound) override { mixer_.Play(sound); }
+
+  void MessageBox(const String& caption, const String& text) override {
+    ShowInformation(window_.Handle(), caption, text);
+  }
+
+  void PrintLine(const String& line) override {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+
+  Renderer& renderer() { return renderer_; }
+  Mixer& mixer() { return mixer_; }
+
+ private:
+  Window window_;
+  Renderer renderer_;
+  Mixer mixer_;
+  std::unique_ptr<FontFace> builtin_;
+};
+
+SdlGlBackend* Real(Backend& backend) { return dynamic_cast<SdlGlBackend*>(&backend); }
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateBackend() { return std::make_unique<SdlGlBackend>(); }
+
+std::vector<std::uint8_t> ReadPixels(Backend& backend) {
+  SdlGlBackend* real = Real(backend);
+  return real ? real->renderer().ReadPixels() : std::vector<std::uint8_t>{};
+}
+
+std::size_t DrawCallsLastFrame(Backend& backend) {
+  SdlGlBackend* real = Real(backend);
+  return real ? real->renderer().DrawCallsLastFrame() : 0;
+}
+
+std::size_t TextureUploads(Backend& backend) {
+  SdlGlBackend* real = Real(backend);
+  return real ? real->renderer().TextureUploads() : 0;
+}
+
+std::size_t ActiveVoices(Backend& backend) {
+  SdlGlBackend* real = Real(backend);
+  return real ? real->mixer().ActiveVoices() : 0;
+}
+
+std::size_t SoundFrames(const Sound& sound) {
+  const auto* gl = dynamic_cast<const GlSound*>(&sound);
+  return gl && gl->pcm ? gl->pcm->Frames() : 0;
+}
+
+int SoundRate(const Sound& sound) {
+  const auto* gl = dynamic_cast<const GlSound*>(&sound);
+  return gl && gl->pcm ? gl->pcm->rate : 0;
+}
+
+}  // namespace platform::sdl_gl

@@ -1,0 +1,175 @@
+#include "platform/sdl_gl/renderer.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::sdl_gl {
+namespace {
+
+// Enough for 10 000 pictures in one call; bounds the array's memory.
+constexpr std::size_t kMaxBatchVertices = 6 * 16384;
+
+std::uint8_t AlphaByte(float alpha) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+}
+
+std::uint8_t ColourByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+
+}  // namespace
+
+Rgba ColourOf(const DrawState& state) {
+  return {ColourByte(state.red), ColourByte(state.green), ColourByte(state.blue),
+          AlphaByte(state.alpha)};
+}
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)) {}
+
+Texture::~Texture() {
+  if (std::shared_ptr<ContextLife> life = life_.lock()) {
+    life->renderer->Forget(this);
+    const GLuint name = name_;
+    glDeleteTextures(1, &name);
+  }
+}
+
+void Texture::Replace(int width, int height, std::vector<std::uint8_t> rgba) {
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  changed_ = true;
+}
+
+bool Texture::NeedsUpload(const std::shared_ptr<ContextLife>& life) const {
+  return changed_ || name_ == 0 || life_.lock() != life;
+}
+
+void Texture::Upload(const std::shared_ptr<ContextLife>& life) {
+  if (life_.lock() != life) name_ = 0;  // a name from a closed context means nothing now
+  if (name_ == 0) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    name_ = name;
+    life_ = life;
+  }
+  glBindTexture(GL_TEXTURE_2D, name_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels_.data());
+  changed_ = false;
+}
+
+void Renderer::Start(int width, int height) {
+  life_ = std::make_shared<ContextLife>(ContextLife{this});
+  width_ = width;
+  height_ = height;
+  vertices_.clear();
+  vertices_.reserve(kMaxBatchVertices);
+  texture_ = nullptr;
+
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, width, height, 0.0, -1.0, 1.0);  // window pixels, y down
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+}
+
+void Renderer::Stop() {
+  vertices_.clear();
+  texture_ = nullptr;
+  life_.reset();
+}
+
+void Renderer::Clear() {
+  if (!Active()) return;
+  vertices_.clear();  // whatever is pending would be cleared away anyway
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::Flush() {
+  if (vertices_.empty() || !Active()) return;
+  if (texture_) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture_->Name());
+  } else {
+    glDisable(GL_TEXTURE_2D);
+  }
+  if (blend_ == BlendMode::Alpha)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  const Vertex* v = vertices_.data();
+  glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
+  glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->r);
+  glDrawArrays(primitive_ == Primitive::Lines ? GL_LINES : GL_TRIANGLES, 0,
+               static_cast<GLsizei>(vertices_.size()));
+  ++frameCalls_;
+  vertices_.clear();
+}
+
+void Renderer::EndFrame() {
+  Flush();
+  lastFrameCalls_ = frameCalls_;
+  frameCalls_ = 0;
+}
+
+Vertex* Renderer::Reserve(Texture* texture, Primitive primitive, BlendMode blend,
+                          std::size_t count) {
+  if (texture && texture->NeedsUpload(life_)) {
+    Flush();  // pending draws were laid out for the pixels on the GPU now
+    texture->Upload(life_);
+    ++uploads_;
+  }
+  if (texture != texture_ || primitive != primitive_ || blend != blend_ ||
+      vertices_.size() + count > kMaxBatchVertices) {
+    Flush();
+    texture_ = texture;
+    primitive_ = primitive;
+    blend_ = blend;
+  }
+  const std::size_t start = vertices_.size();
+  vertices_.resize(start + count);
+  return vertices_.data() + start;
+}
+
+void Renderer::Forget(const Texture* texture) {
+  if (texture_ != texture) return;
+  Flush();
+  texture_ = nullptr;
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels() {
+  std::vector<std::uint8_t> out;
+  if (!Active()) return out;
+  Flush();
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(height_));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  out.resize(raw.size());
+  for (int y = 0; y < height_; ++y)  // GL reads bottom row first
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * row,
+                raw.data() + static_cast<std::size_t>(height_ - 1 - y) * row, row);
+  return out;
+}
+
+}  // namespace platform::sdl_gl

@@ -1,0 +1,87 @@
+#include "platform/sdl_gl/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/sdl_gl/picture.h"
+
+namespace platform::sdl_gl {
+namespace {
+
+Vertex Plain(float x, float y, Rgba c) { return Vertex{x, y, 0.0f, 0.0f, c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+void DrawLineShape(Renderer& renderer, float x1, float y1, float x2, float y2, bool endPixel,
+                   const DrawState& state) {
+  if (!renderer.Active()) return;
+  float dx = x2 - x1, dy = y2 - y1;
+  Turn(state.rotation).Apply(dx, dy);
+  // One pixel along the major axis. A point with its end pixel is a step right.
+  const float major = std::max(std::fabs(dx), std::fabs(dy));
+  if (!(major > 0.0f) && !endPixel) return;
+  const float sx = major > 0.0f ? dx / major : 1.0f;
+  const float sy = major > 0.0f ? dy / major : 0.0f;
+  // Rasterisers differ on pixels whose centre lies on a line's end. So the
+  // ends sit a quarter pixel before the first pixel's centre and a quarter
+  // before (end pixel left out) or after (end pixel in) the last one's,
+  // where every rule lights the same pixels. Whole numbers address centres.
+  const float cx = x1 + 0.5f, cy = y1 + 0.5f;
+  const float tail = endPixel ? 0.75f : -0.25f;
+  const Rgba c = ColourOf(state);
+  Vertex* v = renderer.Reserve(nullptr, Primitive::Lines, state.blend, 2);
+  v[0] = Plain(cx - 0.25f * sx, cy - 0.25f * sy, c);
+  v[1] = Plain(cx + dx + tail * sx, cy + dy + tail * sy, c);
+}
+
+void DrawOvalShape(Renderer& renderer, float x, float y, float width, float height,
+                   const DrawState& state) {
+  if (!renderer.Active() || !(width != 0.0f) || !(height != 0.0f)) return;
+  const float rx = std::fabs(width) / 2.0f, ry = std::fabs(height) / 2.0f;
+  if (!std::isfinite(rx) || !std::isfinite(ry)) return;
+  const float cx = x + width / 2.0f, cy = y + height / 2.0f;
+  // Chords of about two pixels keep the edge round at any size.
+  const double around = std::numbers::pi * (rx + ry);
+  const int steps = static_cast<int>(std::clamp(std::ceil(around / 2.0), 12.0, 720.0));
+  const Rgba c = ColourOf(state);
+  Vertex* v = renderer.Reserve(nullptr, Primitive::Triangles, state.blend,
+                               static_cast<std::size_t>(steps) * 3);
+  float px = cx + rx, py = cy;
+  for (int i = 1; i <= steps; ++i) {
+    const double a = 2.0 * std::numbers::pi * i / steps;
+    const float qx = cx + rx * static_cast<float>(std::cos(a));
+    const float qy = cy + ry * static_cast<float>(std::sin(a));
+    *v++ = Plain(cx, cy, c);
+    *v++ = Plain(px, py, c);
+    *v++ = Plain(qx, qy, c);
+    px = qx;
+    py = qy;
+  }
+}
+
+void DrawPolygonShape(Renderer& renderer, const float* xy, std::size_t count,
+                      const DrawState& state) {
+  if (!renderer.Active() || count < 6) return;
+  const std::size_t points = count / 2;
+  const Turn turn(state.rotation);
+  const Rgba c = ColourOf(state);
+  auto point = [&](std::size_t i) {
+    float px = xy[2 * i], py = xy[2 * i + 1];
+    turn.Apply(px, py);
+    return Plain(px, py, c);
+  };
+  // A convex polygon is a fan about its first point.
+  Vertex* v = renderer.Reserve(nullptr, Primitive::Triangles, state.blend, (points - 2) * 3);
+  const Vertex first = point(0);
+  Vertex previous = point(1);
+  for (std::size_t i = 2; i < points; ++i) {
+    const Vertex next = point(i);
+    *v++ = first;
+    *v++ = previous;
+    *v++ = next;
+    previous = next;
+  }
+}
+
+}  // namespace platform::sdl_gl

@@ -1,0 +1,25 @@
+// What tests and benchmarks may ask of the real backend beyond the contract.
+// Each takes the installed backend; on another backend they return nothing.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::sdl_gl {
+
+// The frame drawn so far as RGBA, top row first (pending draws are flushed);
+// empty without a window.
+std::vector<std::uint8_t> ReadPixels(Backend& backend);
+// glDraw* calls of the last frame shown.
+std::size_t DrawCallsLastFrame(Backend& backend);
+// Textures uploaded to the GPU since the backend was made.
+std::size_t TextureUploads(Backend& backend);
+// Voices still playing.
+std::size_t ActiveVoices(Backend& backend);
+// Decoded length of a sound in frames (samples per channel), and its rate.
+std::size_t SoundFrames(const Sound& sound);
+int SoundRate(const Sound& sound);
+
+}  // namespace platform::sdl_gl

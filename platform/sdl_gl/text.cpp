@@ -1,0 +1,224 @@
+#include "platform/sdl_gl/text.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl_gl/picture.h"
+
+namespace platform::sdl_gl {
+namespace {
+
+constexpr int kAtlasWidth = 512;
+constexpr int kAtlasStartHeight = 128;
+constexpr int kAtlasMaxHeight = 4096;
+
+// One FreeType library serves every face; it lives while any face does.
+struct FreeTypeLibrary {
+  FT_Library library = nullptr;
+  ~FreeTypeLibrary() {
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+std::shared_ptr<FreeTypeLibrary> SharedLibrary() {
+  static std::weak_ptr<FreeTypeLibrary> shared;
+  if (std::shared_ptr<FreeTypeLibrary> library = shared.lock()) return library;
+  auto library = std::make_shared<FreeTypeLibrary>();
+  if (FT_Init_FreeType(&library->library) != 0) {
+    library->library = nullptr;
+    return nullptr;
+  }
+  shared = library;
+  return library;
+}
+
+class FreeTypeFace : public FontFace {
+ public:
+  FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, std::vector<std::uint8_t> bytes)
+      : library_(std::move(library)), bytes_(std::move(bytes)) {}
+  ~FreeTypeFace() override {
+    if (face_) FT_Done_Face(face_);
+  }
+
+  bool Open(int pixelSize) {
+    // FreeType reads the bytes in place for as long as the face lives.
+    if (FT_New_Memory_Face(library_->library, bytes_.data(), static_cast<FT_Long>(bytes_.size()),
+                           0, &face_) != 0) {
+      face_ = nullptr;
+      return false;
+    }
+    if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    ascender_ = static_cast<int>((face_->size->metrics.ascender + 63) >> 6);
+    return true;
+  }
+
+  const Glyph* Find(char32_t character) override {
+    auto found = glyphs_.find(character);
+    if (found == glyphs_.end()) found = glyphs_.emplace(character, Load(character)).first;
+    return found->second.present ? &found->second.glyph : nullptr;
+  }
+
+  int Ascender() const override { return ascender_; }
+
+ private:
+  struct Entry {
+    bool present = false;
+    Glyph glyph;
+  };
+
+  Entry Load(char32_t character) {
+    Entry entry;
+    const FT_UInt index = FT_Get_Char_Index(face_, character);
+    if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_RENDER) != 0) return entry;
+    const FT_GlyphSlot slot = face_->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    entry.present = true;
+    entry.glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    entry.glyph.left = slot->bitmap_left;
+    entry.glyph.top = slot->bitmap_top;
+    const int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
+    if (width == 0 || height == 0) return entry;
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height);
+    const int step = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
+    for (int row = 0; row < height; ++row) {
+      // A negative pitch stores the rows bottom up.
+      const int from = bitmap.pitch < 0 ? height - 1 - row : row;
+      const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(from) * step;
+      for (int column = 0; column < width; ++column) {
+        std::uint8_t value = 0;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+          value = line[column];
+        else if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+          value = (line[column >> 3] >> (7 - (column & 7))) & 1 ? 255 : 0;
+        coverage[static_cast<std::size_t>(row) * width + column] = value;
+      }
+    }
+    if (!atlas_.Add(coverage.data(), width, height, entry.glyph)) {
+      entry.glyph.width = entry.glyph.height = 0;  // keeps its advance, draws nothing
+    }
+    return entry;
+  }
+
+  std::shared_ptr<FreeTypeLibrary> library_;
+  std::vector<std::uint8_t> bytes_;
+  FT_Face face_ = nullptr;
+  int ascender_ = 0;
+  std::unordered_map<char32_t, Entry> glyphs_;
+};
+
+std::vector<std::uint8_t> ClearPixels(int width, int height) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
+  return pixels;
+}
+
+}  // namespace
+
+GlyphAtlas::GlyphAtlas()
+    : texture_(kAtlasWidth, kAtlasStartHeight, ClearPixels(kAtlasWidth, kAtlasStartHeight)) {}
+
+bool GlyphAtlas::Add(const std::uint8_t* coverage, int width, int height, Glyph& glyph) {
+  // One clear pixel around every glyph keeps filtering from bleeding between them.
+  const int paddedW = width + 1, paddedH = height + 1;
+  if (paddedW + 1 > kAtlasWidth || paddedH + 1 > kAtlasMaxHeight) return false;
+  if (penX_ + paddedW + 1 > kAtlasWidth) {
+    rowY_ += rowHeight_;
+    penX_ = 0;
+    rowHeight_ = 0;
+  }
+  int atlasHeight = texture_.Height();
+  while (rowY_ + paddedH + 1 > atlasHeight) {
+    if (atlasHeight * 2 > kAtlasMaxHeight) return false;
+    atlasHeight *= 2;
+  }
+  if (atlasHeight != texture_.Height()) {
+    std::vector<std::uint8_t> grown = ClearPixels(kAtlasWidth, atlasHeight);
+    std::copy(texture_.Pixels().begin(), texture_.Pixels().end(), grown.begin());
+    texture_.Replace(kAtlasWidth, atlasHeight, std::move(grown));
+  }
+  glyph.x = penX_ + 1;
+  glyph.y = rowY_ + 1;
+  glyph.width = width;
+  glyph.height = height;
+  std::vector<std::uint8_t>& pixels = texture_.Pixels();
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      pixels[(static_cast<std::size_t>(glyph.y + row) * kAtlasWidth + glyph.x + column) * 4 + 3] =
+          coverage[static_cast<std::size_t>(row) * width + column];
+  texture_.MarkChanged();
+  penX_ += paddedW;
+  rowHeight_ = std::max(rowHeight_, paddedH);
+  return true;
+}
+
+FontRef DecodeTrueType(const std::vector<std::uint8_t>& data, int pixelSize) {
+  if (data.empty() || pixelSize <= 0) return nullptr;
+  std::shared_ptr<FreeTypeLibrary> library = SharedLibrary();
+  if (!library) return nullptr;
+  auto face = std::make_unique<FreeTypeFace>(std::move(library), data);
+  if (!face->Open(pixelSize)) return nullptr;
+  auto font = std::make_shared<GlFont>();
+  font->pixelSize = pixelSize;
+  font->face = std::move(face);
+  return font;
+}
+
+FontFace& FaceOf(const Font* font, FontFace& fallback) {
+  const auto* gl = dynamic_cast<const GlFont*>(font);
+  return gl && gl->face ? *gl->face : fallback;
+}
+
+void DrawTextLine(Renderer& renderer, FontFace& face, const String& text, float x, float y,
+                  const DrawState& state) {
+  if (!renderer.Active() || !std::isfinite(x) || !std::isfinite(y)) return;
+  const Turn turn(state.rotation);
+  if (turn.none) {
+    // Upright text sits on whole pixels, so its glyphs stay sharp.
+    x = std::floor(x + 0.5f);
+    y = std::floor(y + 0.5f);
+  }
+  const Rgba c = ColourOf(state);
+  Texture& atlas = face.AtlasTexture();
+  int pen = 0;
+  for (char32_t character : DecodeUtf8(text)) {
+    const Glyph* glyph = face.Find(character);
+    if (!glyph) continue;
+    if (glyph->width > 0 && glyph->height > 0) {
+      // Reserve first: it uploads the atlas if this glyph just grew it.
+      Vertex* v = renderer.Reserve(&atlas, Primitive::Triangles, state.blend, 6);
+      const float left = static_cast<float>(pen + glyph->left);
+      const float top = static_cast<float>(face.Ascender() - glyph->top);
+      float xs[4] = {left, left + glyph->width, left + glyph->width, left};
+      float ys[4] = {top, top, top + glyph->height, top + glyph->height};
+      const float aw = static_cast<float>(atlas.Width()), ah = static_cast<float>(atlas.Height());
+      const float u0 = glyph->x / aw, v0 = glyph->y / ah;
+      const float u1 = (glyph->x + glyph->width) / aw, v1 = (glyph->y + glyph->height) / ah;
+      const float us[4] = {u0, u1, u1, u0};
+      const float vs[4] = {v0, v0, v1, v1};
+      const int order[6] = {0, 1, 2, 0, 2, 3};
+      for (int i = 0; i < 4; ++i) {
+        turn.Apply(xs[i], ys[i]);
+        xs[i] += x;
+        ys[i] += y;
+      }
+      for (int i = 0; i < 6; ++i) {
+        const int k = order[i];
+        v[i] = Vertex{xs[k], ys[k], us[k], vs[k], c.r, c.g, c.b, c.a};
+      }
+    }
+    pen += glyph->advance;
+  }
+}
+
+int MeasureText(FontFace& face, const String& text) {
+  int width = 0;
+  for (char32_t character : DecodeUtf8(text))
+    if (const Glyph* glyph = face.Find(character)) width += glyph->advance;
+  return width;
+}
+
+}  // namespace platform::sdl_gl

@@ -1,0 +1,101 @@
+#include "platform/sdl_gl/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+namespace platform::sdl_gl {
+namespace {
+
+// The video subsystem starts with the first window and stays up until the
+// process ends: shutting it down unloads the GL driver, which gains nothing
+// just before the exit and strands the driver's own memory.
+bool StartVideo() {
+  static bool started = false;
+  if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) started = true;
+  return started;
+}
+
+}  // namespace
+
+Window::~Window() { Close(); }
+
+bool Window::Open(int width, int height, const std::string& title) {
+  if (window_) return true;
+  if (!StartVideo()) {
+    std::fprintf(stderr, "Cannot start the video: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // A fixed-size window has a title bar, a close and a minimise button.
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (window_) context_ = SDL_GL_CreateContext(window_);
+  if (!window_ || !context_) {
+    std::fprintf(stderr, "Cannot open the window: %s\n", SDL_GetError());
+    Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(0);
+  closeRequested_ = false;
+  return true;
+}
+
+void Window::Close() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+void Window::Swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::Pump() {
+  if (!window_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+      closeRequested_ = true;
+  }
+}
+
+bool Window::KeyDown(int virtualKey) {
+  Pump();
+  if (!window_) return false;
+  const Uint8* held = SDL_GetKeyboardState(nullptr);
+  switch (virtualKey) {
+    case KEY_ENTER:
+      return held[SDL_SCANCODE_RETURN] || held[SDL_SCANCODE_KP_ENTER];
+    case KEY_ESCAPE:
+      return held[SDL_SCANCODE_ESCAPE];
+    case KEY_UP:
+      return held[SDL_SCANCODE_UP];
+    case KEY_DOWN:
+      return held[SDL_SCANCODE_DOWN];
+    default:
+      return false;
+  }
+}
+
+bool Window::TakeCloseRequest() {
+  Pump();
+  const bool requested = closeRequested_;
+  closeRequested_ = false;
+  return requested;
+}
+
+std::int32_t Window::Millisecs() {
+  // The tick count wraps into the signed range like a 32-bit millisecond clock.
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(SDL_GetTicks64()));
+}
+
+}  // namespace platform::sdl_gl

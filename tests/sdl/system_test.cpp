@@ -1,0 +1,137 @@
+// The window's events and keys, the clock, the message box's fallback,
+// standard output and the working folder.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "tests/sdl/sdl_support.h"
+
+// After gtest: Xlib's macros (None, Bool) would clash with its names.
+#include <X11/Xlib.h>
+
+namespace {
+
+using SystemTest = sdl_test::RealWindowTest;
+
+// Polls `done` while the backend handles events, for up to five seconds.
+bool Within5s(const std::function<bool()>& done) {
+  for (int i = 0; i < 250; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// The top-level window captioned `title`, as a window manager would find it.
+Window FindWindow(Display* display, const char* title) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (std::string(name) == title) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+TEST_F(SystemTest, TheWindowIsCaptionedAndItsCloseRequestIsTakenOnce) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_TRUE(display);
+  const Window window = FindWindow(display, "Kestrune test");
+  ASSERT_NE(window, 0u) << "no window captioned with the application title";
+  EXPECT_FALSE(platform::AppTerminate());
+
+  // What a window manager sends when the close button is clicked.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+
+  EXPECT_TRUE(Within5s([] { return platform::AppTerminate(); }));
+  EXPECT_FALSE(platform::AppTerminate()) << "the request is cleared once taken";
+}
+
+TEST_F(SystemTest, KeysAreHeldByVirtualKeyCode) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool missing";
+  ASSERT_EQ(std::system("xdotool search --name '^Kestrune test$' windowfocus --sync >/dev/null 2>&1"), 0);
+  struct Case {
+    const char* keysym;
+    int virtualKey;
+  } cases[] = {{"Return", 13}, {"KP_Enter", 13}, {"Escape", 27}, {"Up", 38}, {"Down", 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keysym);
+    const int key = c.virtualKey;
+    EXPECT_FALSE(platform::KeyDown(key));
+    ASSERT_EQ(std::system(("xdotool keydown " + std::string(c.keysym)).c_str()), 0);
+    EXPECT_TRUE(Within5s([key] { return platform::KeyDown(key); }));
+    EXPECT_FALSE(platform::KeyDown(key == 27 ? 13 : 27)) << "another key is not held";
+    ASSERT_EQ(std::system(("xdotool keyup " + std::string(c.keysym)).c_str()), 0);
+    EXPECT_TRUE(Within5s([key] { return !platform::KeyDown(key); }));
+  }
+  EXPECT_FALSE(platform::KeyDown(65)) << "keys the game does not poll are never held";
+}
+
+TEST_F(SystemTest, ClockCountsMilliseconds) {
+  const std::int32_t start = platform::Millisecs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::int32_t elapsed = platform::Millisecs() - start;
+  EXPECT_GE(elapsed, 49);
+  EXPECT_LT(elapsed, 5000);
+}
+
+class NoDisplayTest : public sdl_test::RealWindowTest {
+ protected:
+  NoDisplayTest() { openOnSetUp_ = false; }
+};
+
+TEST_F(NoDisplayTest, MessageBoxFallsBackToStandardErrorWithoutADisplay) {
+  const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  testing::internal::CaptureStderr();
+  platform::Notify("Could not load tavisk_up.txt");
+  const std::string written = testing::internal::GetCapturedStderr();
+  setenv("DISPLAY", display.c_str(), 1);
+  EXPECT_NE(written.find("Could not load tavisk_up.txt"), std::string::npos) << written;
+  EXPECT_NE(written.find("Kestrune test"), std::string::npos) << written;
+}
+
+TEST_F(NoDisplayTest, PrintLineWritesALineToStandardOutput) {
+  testing::internal::CaptureStdout();
+  platform::Print("Underground found!");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Underground found!\n");
+}
+
+TEST_F(NoDisplayTest, TheExecutableFolderBecomesTheWorkingFolder) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  platform::sdl_gl::ChangeToExecutableFolder();
+  const std::filesystem::path now = std::filesystem::current_path();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(now, std::filesystem::canonical("/proc/self/exe").parent_path());
+}
+
+TEST_F(NoDisplayTest, WithoutAWindowNothingIsDrawnOrHeld) {
+  platform::Cls();
+  platform::DrawLine(0, 0, 10, 10);
+  platform::DrawText("nothing", 0, 0);
+  platform::Flip();
+  EXPECT_FALSE(platform::KeyDown(13));
+  EXPECT_FALSE(platform::AppTerminate());
+  EXPECT_TRUE(platform::sdl_gl::ReadPixels(platform::CurrentBackend()).empty());
+}
+
+}  // namespace
