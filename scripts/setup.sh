@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libpng-dev zlib1g-dev libfreetype-dev
+  libsdl2-dev libgl-dev libopengl-dev libgl1-mesa-dri libglx-mesa0 libpng-dev zlib1g-dev libfreetype-dev
   libvorbis-dev libogg-dev libx11-dev
   xvfb xauth xfonts-base x11-utils xdotool
   nodejs npm
