@@ -5,6 +5,7 @@
 // grows, where a lookup that walks the tile list grows with the tiles.
 // Loading: the same through the polyline loader reading a generated file. Frame: both layers for a fixed, dense view over maps of growing size,
 // drawn into a backend that only counts; the draws per frame stay the same.
+// The off-map control times the one visibility test per tile and layer.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -226,9 +227,11 @@ void BM_DrawFrame(benchmark::State& state) {
   Random random{777};
   for (std::int32_t ty = 0; ty < side; ++ty)
     for (std::int32_t tx = 0; tx < side; ++tx) FillTile(tx, ty, random);
-  // Six tiles in view, whatever the size of the map around them.
-  game.cameraX = 4037;
-  game.cameraY = 4061;
+  // Six tiles in view, whatever the size of the map around them; or, as the
+  // control, none: then the frame is the visibility test of every tile alone.
+  const bool offMap = state.range(1) != 0;
+  game.cameraX = offMap ? -100000 : 4037;
+  game.cameraY = offMap ? -100000 : 4061;
   game.darkness = 5;  // every pass draws something
   std::size_t visible = 0;
   for (const auto& tile : TTile::list) visible += tile->IsVisible() ? 1 : 0;
@@ -244,7 +247,10 @@ void BM_DrawFrame(benchmark::State& state) {
       static_cast<double>(backend.drawCount) / static_cast<double>(state.iterations());
   ResetGameState();
 }
-BENCHMARK(BM_DrawFrame)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrame)
+    ->ArgNames({"side", "offMap"})
+    ->ArgsProduct({{8, 16, 32, 64, 128}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
