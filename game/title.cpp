@@ -31,8 +31,10 @@ constexpr InstructionLine kInstructions[] = {
     {490, "Enjoy your trip to Tavisk!"},
 };
 
+// The map data and pictures are made by the game's own generators. In the
+// 16-pixel font the line is 779 pixels wide: it fits from x 5.
 constexpr const char* kCredits =
-    "2026 Kestrune developers. Map data and pictures made by the game's own tools, "
+    "2026 Kestrune developers. Map data and pictures from the game's own tools, "
     "under Creative Commons BY 4.0.";
 
 // The map files of a journey, in the order they are read. The rail line comes
