@@ -1,5 +1,6 @@
 #include "game/world/tile.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "game/game_state.h"
@@ -69,7 +70,9 @@ std::shared_ptr<TTile> TTile::New() {
 }
 
 TTile* TTile::Make(std::int32_t x, std::int32_t y) {
+  static std::uint64_t madeCount = 0;
   auto tile = std::make_shared<TTile>();
+  tile->made_ = ++madeCount;
   tile->x = x;
   tile->y = y;
   tile->listed_ = true;
@@ -158,9 +161,53 @@ void TTile::AddObjectToTile(const std::shared_ptr<TObject>& object, std::int32_t
   }
 }
 
+namespace {
+
+// Floor and ceiling of a / 1000 for any 64-bit a.
+std::int64_t FloorDiv(std::int64_t a) { return a >= 0 ? a / kTileSize : -((-a + kTileSize - 1) / kTileSize); }
+std::int64_t CeilDiv(std::int64_t a) { return -FloorDiv(-a); }
+
+std::int32_t ClampIndex(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+const std::vector<TTile*>& TTile::VisibleTiles() {
+  static std::vector<TTile*> visible;
+  visible.clear();
+  if (list.Empty()) return visible;
+  if (!indexComplete_) {
+    // Tiles made by hand are not in the index: judge every tile.
+    for (const auto& tile : list)
+      if (tile->IsVisible()) visible.push_back(tile.get());
+    return visible;
+  }
+  // A tile passes when its square overlaps the widened window: its index lies
+  // in these ranges, at most three columns by three rows.
+  const std::int64_t cx = game.cameraX;
+  const std::int64_t cy = game.cameraY;
+  const std::int32_t x0 = ClampIndex(CeilDiv(cx - 200 - kTileSize));
+  const std::int32_t x1 = ClampIndex(FloorDiv(cx + 1000));
+  const std::int32_t y0 = ClampIndex(CeilDiv(cy - 200 - kTileSize));
+  const std::int32_t y1 = ClampIndex(FloorDiv(cy + 800));
+  for (std::int64_t ty = y0; ty <= y1; ++ty) {
+    for (std::int64_t tx = x0; tx <= x1; ++tx) {
+      auto it = index_.find(Key(static_cast<std::int32_t>(tx), static_cast<std::int32_t>(ty)));
+      if (it == index_.end()) continue;
+      TTile* tile = it->second.get();
+      if (tile->listed_ && tile->IsVisible()) visible.push_back(tile);
+    }
+  }
+  // The drawing order is the order of `list`, which is the order of making.
+  std::sort(visible.begin(), visible.end(),
+            [](const TTile* a, const TTile* b) { return a->made_ < b->made_; });
+  return visible;
+}
+
 void TTile::DrawBottomLayer() {
-  for (const auto& tile : list) {
-    if (!tile->IsVisible()) continue;
+  for (TTile* tile : VisibleTiles()) {
     // Within a tile the layers stack in this order; a later tile covers an
     // earlier one whatever the layers.
     tile->DrawBottomPolygons();
@@ -175,9 +222,7 @@ void TTile::DrawBottomLayer() {
 }
 
 void TTile::DrawTopLayer() {
-  for (const auto& tile : list) {
-    if (tile->IsVisible()) tile->DrawTopObjects();
-  }
+  for (TTile* tile : VisibleTiles()) tile->DrawTopObjects();
 }
 
 namespace {

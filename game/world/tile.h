@@ -68,8 +68,13 @@ class TTile {
   // The first tile of `list` with these indices, as the entry that owns it.
   static const std::shared_ptr<TTile>* Lookup(std::int32_t x, std::int32_t y);
   static TTile* FindOrMake(std::int32_t x, std::int32_t y);
+  // The visible tiles in the order of `list`, found through the index by the
+  // few tile indices the view can overlap, so that a frame's cost does not
+  // grow with the size of the map.
+  static const std::vector<TTile*>& VisibleTiles();
 
   bool listed_ = false;  // in `list`; cleared by Destroy
+  std::uint64_t made_ = 0;  // when filing made it: orders tiles as `list` does
 
   // Tile indices to the first tile of `list` with them, so that filing never
   // walks `list`. It is exact while every tile came from filing; a tile made

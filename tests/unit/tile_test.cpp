@@ -228,6 +228,32 @@ TEST(TileVisibility, ItemsAreJudgedByTheirTileAlone) {
   EXPECT_EQ(backend.calls.size(), 2u);
 }
 
+// The frame finds its tiles through the index; it must draw exactly what a
+// walk of every tile in making order draws, wherever the camera stands.
+TEST(TileVisibility, TheIndexedViewDrawsWhatTheFullWalkDraws) {
+  auto& backend = test_support::FreshGame();
+  // Tiles made in a scrambled order, across negative and positive indices.
+  for (int i = 0; i < 121; ++i) {
+    const int tx = (i * 37) % 11 - 5;
+    const int ty = (i * 53) % 11 - 5;
+    Segment(tx * 1000.0f + 10, ty * 1000.0f + 10, tx * 1000.0f + 20, ty * 1000.0f + 10, 1);
+  }
+  const int cameras[] = {-6500, -5200, -3001, -1200, -201, -200, 0, 1, 999, 1000, 1200, 4321};
+  for (int cx : cameras) {
+    for (int cy : cameras) {
+      game.cameraX = cx;
+      game.cameraY = cy;
+      backend.ClearLog();
+      TTile::DrawBottomLayer();
+      const auto drawn = Names(backend);
+      backend.ClearLog();
+      for (const auto& tile : TTile::list)
+        if (tile->IsVisible()) tile->DrawRoads();
+      EXPECT_EQ(drawn, Names(backend)) << "camera " << cx << "," << cy;
+    }
+  }
+}
+
 // One tile holding an item of every list; each darkness draws its own set.
 TEST(TileDrawing, EachDarknessDrawsItsLayersInOrderAndColour) {
   auto& backend = test_support::FreshGame();
