@@ -1,0 +1,160 @@
+#include "tools/map/map_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+
+namespace map {
+
+namespace {
+constexpr int kBase = 100000;
+constexpr double kTile = 1000;
+constexpr double kLongestPiece = 100;
+
+void AppendPoint(std::string& out, int x, int y) {
+  out += std::to_string(x);
+  out += ' ';
+  out += std::to_string(y);
+}
+
+// Sutherland-Hodgman against one half plane: keep points with s * coord >= s * edge.
+std::vector<Vec2> ClipHalf(const std::vector<Vec2>& in, bool onX, double edge, double side) {
+  std::vector<Vec2> out;
+  const std::size_t n = in.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 a = in[i], b = in[(i + 1) % n];
+    const double da = side * ((onX ? a.x : a.y) - edge), db = side * ((onX ? b.x : b.y) - edge);
+    if (da >= 0) out.push_back(a);
+    if ((da >= 0) != (db >= 0)) {
+      const double t = da / (da - db);
+      out.push_back(a + (b - a) * t);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+Frame::Frame(const std::vector<line::Node>& nodes) {
+  originX_ = std::numeric_limits<int>::max();
+  originY_ = std::numeric_limits<int>::max();
+  for (const line::Node& n : nodes) {
+    originX_ = std::min(originX_, n.x);
+    originY_ = std::min(originY_, n.y);
+  }
+}
+
+int Frame::FileX(double designX) const {
+  return static_cast<int>(std::lround(designX)) - originX_ + kBase;
+}
+int Frame::FileY(double designY) const {
+  // The loaders negate y: a larger file y stands higher on the screen.
+  return kBase - (static_cast<int>(std::lround(designY)) - originY_);
+}
+
+std::string MapWriter::RailLine(const std::vector<line::Node>& nodes) const {
+  std::string out = "x\ty\tcode\tname\n";
+  for (const line::Node& n : nodes) {
+    out += std::to_string(frame_.FileX(n.x)) + '\t' + std::to_string(frame_.FileY(n.y)) + '\t' +
+           std::to_string(n.code);
+    if (!n.name.empty()) out += '\t' + n.name;
+    out += '\n';
+  }
+  return out;
+}
+
+std::string MapWriter::Objects(const std::vector<PlacedObject>& objects) const {
+  std::string out = "x\ty\tpicture\trotation\n";
+  for (const PlacedObject& o : objects) {
+    int rotation = static_cast<int>(std::lround(o.rotation)) % 360;
+    if (rotation < 0) rotation += 360;
+    out += std::to_string(frame_.FileX(o.at.x)) + '\t' + std::to_string(frame_.FileY(o.at.y)) + '\t' +
+           std::to_string(o.slot) + '\t' + std::to_string(rotation) + '\n';
+  }
+  return out;
+}
+
+std::string MapWriter::Polylines(const std::vector<Polyline>& lines) const {
+  std::string out;
+  for (const Polyline& line : lines) {
+    if (line.size() < 2) continue;
+    std::vector<std::pair<int, int>> points;
+    auto add = [&](Vec2 p) {
+      const std::pair<int, int> q{frame_.FileX(p.x), frame_.FileY(p.y)};
+      if (points.empty() || points.back() != q) points.push_back(q);
+    };
+    add(line[0]);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const double len = Length(line[i] - line[i - 1]);
+      const int pieces = std::max(1, static_cast<int>(std::ceil(len / kLongestPiece)));
+      for (int k = 1; k <= pieces; ++k) add(line[i - 1] + (line[i] - line[i - 1]) * (static_cast<double>(k) / pieces));
+    }
+    if (points.size() < 2) continue;
+    // The loader reads at most 2500 points a line: carry on in a new line.
+    for (std::size_t start = 0; start + 1 < points.size(); start += 2000) {
+      const std::size_t end = std::min(points.size(), start + 2001);
+      for (std::size_t i = start; i < end; ++i) {
+        if (i > start) out += ',';
+        AppendPoint(out, points[i].first, points[i].second);
+      }
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+std::string MapWriter::Polygons(const std::vector<std::vector<Vec2>>& outlines) const {
+  std::string out;
+  for (const auto& outline : outlines) {
+    // Cut in world units, where the tile grid stands.
+    std::vector<Vec2> world;
+    double minx = 1e18, miny = 1e18, maxx = -1e18, maxy = -1e18;
+    for (Vec2 p : outline) {
+      world.push_back({frame_.WorldX(p.x), frame_.WorldY(p.y)});
+      minx = std::min(minx, world.back().x);
+      maxx = std::max(maxx, world.back().x);
+      miny = std::min(miny, world.back().y);
+      maxy = std::max(maxy, world.back().y);
+    }
+    for (double tx = std::floor(minx / kTile) * kTile; tx < maxx; tx += kTile) {
+      for (double ty = std::floor(miny / kTile) * kTile; ty < maxy; ty += kTile) {
+        std::vector<Vec2> piece = ClipHalf(world, true, tx, 1);
+        piece = ClipHalf(piece, true, tx + kTile, -1);
+        piece = ClipHalf(piece, false, ty, 1);
+        piece = ClipHalf(piece, false, ty + kTile, -1);
+        std::vector<std::pair<int, int>> points;
+        for (Vec2 p : piece) {
+          const std::pair<int, int> q{frame_.FileX(frame_.DesignX(p.x)), frame_.FileY(frame_.DesignY(p.y))};
+          if (points.empty() || (points.back() != q && points.front() != q)) points.push_back(q);
+        }
+        if (points.size() < 3) continue;
+        // End on the corner nearest the tile's own corner, which always lies
+        // inside the tile: the game files the polygon by its last point.
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < points.size(); ++i)
+          if (points[i].first - points[i].second < points[best].first - points[best].second) best = i;
+        std::rotate(points.begin(), points.begin() + static_cast<long>(best + 1), points.end());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+          if (i) out += ',';
+          AppendPoint(out, points[i].first, points[i].second);
+        }
+        out += '\n';
+      }
+    }
+  }
+  return out;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+  file.close();
+  if (!file) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace map

@@ -1,0 +1,60 @@
+// Writing the map files: the transform from design units to file numbers and
+// the writers of the rail line, placed objects, polylines and polygons.
+//
+// The game culls by tile (1000 units square): a segment shows only while the
+// tile of its first end is near the window, a polygon while the tile of its
+// last point is, an object while the tile of its centre is. So segments are
+// cut short, and polygons are cut along the tile grid with their last point in
+// the tile they cover.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/line/track.h"
+#include "tools/map/geometry.h"
+
+namespace map {
+
+class Frame {
+ public:
+  // The origin is the top-left of the rail line's nodes, so that the game's
+  // world (the file numbers less the rail line's smallest x and y) equals the
+  // design units less this origin.
+  explicit Frame(const std::vector<line::Node>& nodes);
+  // File numbers stand far from 0: a 0 x or y would make the loaders skip it.
+  int FileX(double designX) const;
+  int FileY(double designY) const;
+  double WorldX(double designX) const { return designX - originX_; }
+  double WorldY(double designY) const { return designY - originY_; }
+  double DesignX(double worldX) const { return worldX + originX_; }
+  double DesignY(double worldY) const { return worldY + originY_; }
+
+ private:
+  int originX_ = 0, originY_ = 0;
+};
+
+struct PlacedObject {
+  Vec2 at;
+  int slot;
+  double rotation;  // degrees, clockwise
+};
+
+class MapWriter {
+ public:
+  explicit MapWriter(const Frame& frame) : frame_(frame) {}
+
+  std::string RailLine(const std::vector<line::Node>& nodes) const;
+  std::string Objects(const std::vector<PlacedObject>& objects) const;
+  // One file line per polyline, its pieces no longer than 100 units.
+  std::string Polylines(const std::vector<Polyline>& lines) const;
+  // Convex outlines, cut along the tile grid.
+  std::string Polygons(const std::vector<std::vector<Vec2>>& outlines) const;
+
+ private:
+  const Frame& frame_;
+};
+
+bool WriteText(const std::string& path, const std::string& text);
+
+}  // namespace map
