@@ -82,7 +82,7 @@ XServer::XServer() {
 }
 
 XServer::~XServer() {
-  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+  if (display_) XCloseDisplay(static_cast<::Display*>(display_));
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     int status;

@@ -11,7 +11,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kStartBehind = 160;    // nodes 1 to 4 stand 160, 120, 80 and 40 units behind
 constexpr double kStraightNodes = 120;  // node spacing on straights
-constexpr double kCurveNodes = 16;      // and on curves
+constexpr double kCurveNodes = 36;      // and on curves: long enough that whole-unit positions keep the heading smooth
 constexpr double kStopClear = 70;       // no other node this close to a stop point
 constexpr double kMinRadius = 700;
 

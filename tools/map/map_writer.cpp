@@ -34,6 +34,29 @@ std::vector<Vec2> ClipHalf(const std::vector<Vec2>& in, bool onX, double edge, d
   }
   return out;
 }
+// The convex hull of whole-unit points (Andrew's monotone chain).
+std::vector<std::pair<int, int>> Hull(std::vector<std::pair<int, int>> p) {
+  std::sort(p.begin(), p.end());
+  p.erase(std::unique(p.begin(), p.end()), p.end());
+  if (p.size() < 3) return p;
+  auto cross = [](std::pair<int, int> o, std::pair<int, int> a, std::pair<int, int> b) {
+    return static_cast<long long>(a.first - o.first) * (b.second - o.second) -
+           static_cast<long long>(a.second - o.second) * (b.first - o.first);
+  };
+  std::vector<std::pair<int, int>> h(2 * p.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  h.resize(k - 1);
+  return h;
+}
+
 }  // namespace
 
 Frame::Frame(const std::vector<line::Node>& nodes) {
@@ -128,6 +151,9 @@ std::string MapWriter::Polygons(const std::vector<std::vector<Vec2>>& outlines) 
           const std::pair<int, int> q{frame_.FileX(frame_.DesignX(p.x)), frame_.FileY(frame_.DesignY(p.y))};
           if (points.empty() || (points.back() != q && points.front() != q)) points.push_back(q);
         }
+        // Rounding may fold a corner cut at the tile edge back on itself:
+        // keep the convex hull of the whole-unit corners.
+        points = Hull(points);
         if (points.size() < 3) continue;
         // End on the corner nearest the tile's own corner, which always lies
         // inside the tile: the game files the polygon by its last point.
