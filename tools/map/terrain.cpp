@@ -84,7 +84,7 @@ void Terrain::ForCells(const std::vector<Vec2>& convex, double margin, F&& f) co
         const Vec2 a = convex[k], b = convex[(k + 1) % n];
         const Vec2 e = Normalised(b - a);
         const double side = (c.x - a.x) * e.y - (c.y - a.y) * e.x;  // > 0 outside for clockwise outlines
-        if (side > margin + kCell * 0.5) inside = false;
+        if (side > margin) inside = false;
       }
       if (inside && !f(static_cast<std::size_t>(j * cols_ + i))) return;
     }
@@ -114,7 +114,8 @@ void Terrain::MarkDisc(Vec2 c, double r, Ground g) { Mark(EllipseOutline(c, r, r
 
 bool Terrain::Free(const std::vector<Vec2>& convex, double margin) const {
   bool free = true;
-  ForCells(Clockwise(convex), margin, [&](std::size_t k) {
+  // A cell counts when any part of it may lie under the outline.
+  ForCells(Clockwise(convex), margin + kCell * 0.5, [&](std::size_t k) {
     if (ground_[k] != kFree) free = false;
     return free;
   });
