@@ -152,14 +152,16 @@ TEST_F(Play, AMissingMapFileShowsItsMessageAndEnds) {
     auto game = Start(copy);
     e2e::WindowInfo window;
     ASSERT_TRUE(FindGameWindow(window));
-    e2e::Focus(server_->Display(), window.id);
     e2e::Shot shot;
     ASSERT_TRUE(WaitForScreen(window, shot, TitleShown));
-    Keys("key", "Return");
+    // Held until the box shows: the game polls keys as held, so a tap that
+    // comes and goes between two polls would not be seen.
+    e2e::Focus(server_->Display(), window.id);
+    Keys("keydown", "Return");
 
     // The message box: a small top-level window with the same caption.
     e2e::WindowInfo box;
-    ASSERT_TRUE(e2e::WaitFor(
+    const bool boxShown = e2e::WaitFor(
         [&] {
           for (const auto& w : e2e::FindWindows(server_->Display(), "Kestrune"))
             if (w.id != window.id && w.width < 800) {
@@ -168,8 +170,15 @@ TEST_F(Play, AMissingMapFileShowsItsMessageAndEnds) {
             }
           return false;
         },
-        30s))
-        << "no message box";
+        30s);
+    if (!boxShown) {
+      e2e::Shot root;
+      e2e::Capture(server_->Display(), e2e::Root(server_->Display()), root);
+      root.SavePpm((kArtefacts / "no_message_box.ppm").string());
+      int code = -1;
+      FAIL() << "no message box; the game " << (game->Ended(code) ? "ended" : "runs on");
+    }
+    Keys("keyup", "Return");
     e2e::Shot boxShot;
     if (e2e::Capture(server_->Display(), box.id, boxShot))
       boxShot.SavePpm((kArtefacts / "message_box.ppm").string());

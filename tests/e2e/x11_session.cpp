@@ -59,9 +59,11 @@ XServer::XServer() {
   if (pipe(fds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
-    dup2(fds[1], 3);
-    if (fds[1] != 3) close(fds[1]);
-    close(fds[0]);
+    close(fds[0]);  // first: it may be descriptor 3 itself
+    if (fds[1] != 3) {
+      dup2(fds[1], 3);
+      close(fds[1]);
+    }
     const int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 1);
     dup2(devnull, 2);
@@ -156,13 +158,20 @@ double Child::SecondsSinceStart() const {
 }
 
 std::vector<WindowInfo> FindWindows(void* display, const std::string& name) {
-  Display* d = static_cast<Display*>(display);
+  ::Display* d = static_cast<::Display*>(display);
   std::vector<WindowInfo> found;
   std::function<void(Window)> walk = [&](Window w) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(d, w, &attributes)) return;
-    char* windowName = nullptr;
-    if (attributes.map_state == IsViewable && XFetchName(d, w, &windowName) && windowName) {
+    // The name as bytes, whatever its encoding (the message box sets it as
+    // UTF8_STRING, which XFetchName does not return).
+    XTextProperty text{};
+    std::string windowName;
+    if (XGetWMName(d, w, &text) && text.value) {
+      windowName.assign(reinterpret_cast<const char*>(text.value), text.nitems);
+      XFree(text.value);
+    }
+    if (attributes.map_state == IsViewable && !windowName.empty()) {
       if (name == windowName) {
         WindowInfo info;
         info.id = w;
@@ -174,7 +183,6 @@ std::vector<WindowInfo> FindWindows(void* display, const std::string& name) {
         found.push_back(info);
       }
     }
-    if (windowName) XFree(windowName);
     Window root, parent;
     Window* children = nullptr;
     unsigned count = 0;
@@ -214,7 +222,7 @@ bool Shot::SavePpm(const std::string& path) const {
 }
 
 bool Capture(void* display, unsigned long window, Shot& shot) {
-  Display* d = static_cast<Display*>(display);
+  ::Display* d = static_cast<::Display*>(display);
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(d, window, &attributes)) return false;
   XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(attributes.width),
@@ -254,7 +262,7 @@ int Run(const std::string& displayName, const std::vector<std::string>& argv) {
 }
 
 void RequestClose(void* display, unsigned long window) {
-  Display* d = static_cast<Display*>(display);
+  ::Display* d = static_cast<::Display*>(display);
   XEvent event;
   std::memset(&event, 0, sizeof event);
   event.xclient.type = ClientMessage;
@@ -267,8 +275,10 @@ void RequestClose(void* display, unsigned long window) {
   XFlush(d);
 }
 
+unsigned long Root(void* display) { return DefaultRootWindow(static_cast<::Display*>(display)); }
+
 void Focus(void* display, unsigned long window) {
-  Display* d = static_cast<Display*>(display);
+  ::Display* d = static_cast<::Display*>(display);
   XSetInputFocus(d, window, RevertToParent, CurrentTime);
   XSync(d, False);
 }

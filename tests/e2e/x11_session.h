@@ -85,6 +85,8 @@ int Run(const std::string& displayName, const std::vector<std::string>& argv);
 
 // Sends WM_DELETE_WINDOW to the window, as a window manager's close button does.
 void RequestClose(void* display, unsigned long window);
+// The root window of the screen.
+unsigned long Root(void* display);
 // Gives the window the keyboard focus.
 void Focus(void* display, unsigned long window);
 
