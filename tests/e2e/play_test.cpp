@@ -124,9 +124,12 @@ TEST_F(Play, TitleMenuDriveAndEsc) {
   shot.SavePpm((kArtefacts / "driving.ppm").string());
   Keys("keyup", "Return");
 
-  Keys("key", "Escape");
+  // Held until the program has ended: a tap could fall between two polls.
+  Keys("keydown", "Escape");
   int code = -1;
-  ASSERT_TRUE(game->WaitExit(code, 30s));
+  const bool ended = game->WaitExit(code, 30s);
+  Keys("keyup", "Escape");
+  ASSERT_TRUE(ended);
   EXPECT_EQ(code, 0);
 }
 
