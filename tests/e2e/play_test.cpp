@@ -53,8 +53,13 @@ class Play : public ::testing::Test {
   bool WaitForScreen(const e2e::WindowInfo& window, e2e::Shot& shot,
                      const std::function<bool(const e2e::Shot&)>& look,
                      std::chrono::milliseconds timeout = 30s) {
-    return e2e::WaitFor(
+    const bool seen = e2e::WaitFor(
         [&] { return e2e::Capture(server_->Display(), window.id, shot) && look(shot); }, timeout);
+    if (!seen) {  // keep what was on the screen instead
+      const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      shot.SavePpm((kArtefacts / (std::string("unexpected_") + test->name() + ".ppm")).string());
+    }
+    return seen;
   }
 
   void Keys(const std::string& action, const std::string& key) {
