@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,8 @@ XServer::XServer() {
   if (pipe(fds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
+    // The server goes with the test, also when the test dies without cleaning up.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(fds[0]);  // first: it may be descriptor 3 itself
     if (fds[1] != 3) {
       dup2(fds[1], 3);
@@ -102,6 +105,7 @@ Child::Child(const std::string& program, const std::vector<std::string>& env) {
   auto envp = Pointers(environment);
   pid_ = fork();
   if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
