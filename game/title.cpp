@@ -37,20 +37,6 @@ constexpr const char* kCredits =
     "2026 Kestrune developers. Map data and pictures from the game's own tools, "
     "under Creative Commons BY 4.0.";
 
-// The map files of a journey, in the order they are read. The rail line comes
-// first: it sets the map origin every later file is shifted by.
-void LoadMap() {
-  TNode::LoadFromFile("tavisk_up.txt", "");
-  TObject::LoadFromFile("houses_2.csv", "");
-  TObject::LoadFromFile("objects.txt", "");
-  TSegment::LoadFromFile("tavisk_roads_2.csv", "", 1);
-  TSegment::LoadFromFile("brantholm_rail.csv", "", 2);
-  TSegment::LoadFromFile("brantholm_rivers.csv", "", 3);
-  TPolygon::LoadFromFile("brantholm_platforms_2.csv", "", 4);
-  TPolygon::LoadFromFile("brantholm_platforms_underground.csv", "", 5);
-  TPolygon::LoadFromFile("brantholm_rivers_polygons.csv", "", 3);
-}
-
 // Moves the menu selection by `step` when more than 200 ms have passed since
 // the last move.
 void MoveSelection(std::int32_t step) {
@@ -101,6 +87,20 @@ void DrawTitle() {
   platform::DrawText(kCredits, 5.0f, 574.0f);
 }
 
+// The map files of a journey, in the order they are read. The rail line comes
+// first: it sets the map origin every later file is shifted by.
+void LoadJourneyMap() {
+  TNode::LoadFromFile("tavisk_up.txt", "");
+  TObject::LoadFromFile("houses_2.csv", "");
+  TObject::LoadFromFile("objects.txt", "");
+  TSegment::LoadFromFile("tavisk_roads_2.csv", "", 1);
+  TSegment::LoadFromFile("brantholm_rail.csv", "", 2);
+  TSegment::LoadFromFile("brantholm_rivers.csv", "", 3);
+  TPolygon::LoadFromFile("brantholm_platforms_2.csv", "", 4);
+  TPolygon::LoadFromFile("brantholm_platforms_underground.csv", "", 5);
+  TPolygon::LoadFromFile("brantholm_rivers_polygons.csv", "", 3);
+}
+
 void StartJourney() {
   game.leadCar = std::make_shared<TPlayer>();
   game.leadCar->coord = TCoordinate::New();
@@ -118,7 +118,7 @@ void StartJourney() {
   TPolygon::ClearItems();
   TTile::ClearItems();
 
-  LoadMap();
+  LoadJourneyMap();
 
   TNode::AssignAngles();
   TNode::CreateSegments();

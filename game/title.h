@@ -9,3 +9,5 @@ void DrawTitle();
 // screen. A rail line too short to place the train on refuses the journey
 // with a message box and leaves the title screen up.
 void StartJourney();
+// Reads the nine map files of a journey in their order, the rail line first.
+void LoadJourneyMap();

@@ -23,6 +23,15 @@ void Grey(std::int32_t g) { platform::SetColor(g, g, g); }
 // Rivers and water share one blue, dimmed with the darkness.
 void WaterBlue(std::int32_t d) { platform::SetColor(0, 33 - d, 137 - 5 * d); }
 
+// Objects are white in daylight and dimmed grey in the dark.
+void ObjectShade(std::int32_t d) {
+  if (d == 0) {
+    White();
+  } else {
+    Grey(220 - 16 * d);
+  }
+}
+
 }  // namespace
 
 std::uint64_t TTile::Key(std::int32_t x, std::int32_t y) {
@@ -277,11 +286,7 @@ void TTile::DrawRoads() {
 void TTile::DrawObjects() {
   const std::int32_t d = game.darkness;
   if (d > 7) return;
-  if (d == 0) {
-    White();
-  } else {
-    Grey(220 - 16 * d);
-  }
+  ObjectShade(d);
   // Each object sets its own rotation; the rails pass puts it back to 0.
   for (const auto& object : objects) object->Draw();
   White();
@@ -299,11 +304,7 @@ void TTile::DrawRails() {
 void TTile::DrawTopObjects() {
   const std::int32_t d = game.darkness;
   if (d > 7) return;
-  if (d == 0) {
-    White();
-  } else {
-    Grey(220 - 16 * d);
-  }
+  ObjectShade(d);
   for (const auto& object : topObjects) object->Draw();
   White();
   platform::SetRotation(0.0f);

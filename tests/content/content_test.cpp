@@ -10,6 +10,7 @@
 
 #include "assets/embedded_assets.h"
 #include "game/game_state.h"
+#include "game/title.h"
 #include "game/world/node.h"
 #include "game/world/object.h"
 #include "game/world/polygon.h"
@@ -35,15 +36,7 @@ class Content : public ::testing::Test {
   void LoadMap() {
     platform::SetHandleCentring(true);
     LoadPictureIndex("Images/imageIndex.txt", "", 0);
-    TNode::LoadFromFile("tavisk_up.txt", "");
-    TObject::LoadFromFile("houses_2.csv", "");
-    TObject::LoadFromFile("objects.txt", "");
-    TSegment::LoadFromFile("tavisk_roads_2.csv", "", 1);
-    TSegment::LoadFromFile("brantholm_rail.csv", "", 2);
-    TSegment::LoadFromFile("brantholm_rivers.csv", "", 3);
-    TPolygon::LoadFromFile("brantholm_platforms_2.csv", "", 4);
-    TPolygon::LoadFromFile("brantholm_platforms_underground.csv", "", 5);
-    TPolygon::LoadFromFile("brantholm_rivers_polygons.csv", "", 3);
+    LoadJourneyMap();
     TNode::AssignAngles();
   }
   std::vector<std::shared_ptr<TNode>> Nodes() const {
