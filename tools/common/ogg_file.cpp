@@ -1,9 +1,10 @@
 #include "tools/common/ogg_file.h"
 
+#include "tools/common/output_file.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace gen {
 
@@ -23,13 +24,8 @@ bool WritePages(ogg_stream_state& stream, FILE* file, bool flush) {
 
 bool WriteOggVorbis(const std::string& path, const std::vector<float>& samples, int rate,
                     float quality) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return false;
-  }
+  FILE* file = OpenForWriting(path);
+  if (!file) return false;
   vorbis_info info;
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, 1, rate, quality) != 0) {

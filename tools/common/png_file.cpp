@@ -1,20 +1,16 @@
 #include "tools/common/png_file.h"
 
+#include "tools/common/output_file.h"
+
 #include <png.h>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace gen {
 
 bool WritePng(const std::string& path, const Image& image) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return false;
-  }
+  FILE* file = OpenForWriting(path);
+  if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {

@@ -46,14 +46,14 @@ std::vector<std::uint32_t> CodePoints(const std::string& text) {
 }
 }  // namespace
 
-double FontFace::Draw(Image& image, const std::string& text, double left, double top, int pixels,
-                      const Color& color) {
-  if (!Ok()) return 0.0;
-  FT_Face face = impl_->face;
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
-  const double ascender = static_cast<double>(face->size->metrics.ascender) / 64.0;
-  double pen = left;
-  const int baseline = static_cast<int>(std::lround(top + ascender));
+namespace {
+
+// Walks the glyphs of `text` from the pen position `pen`, with kerning;
+// `visit` gets each glyph loaded with `loadFlags` and the pen before its
+// advance. Characters the font cannot load are skipped. Returns the pen.
+template <class Visit>
+double WalkGlyphs(FT_Face face, const std::string& text, double pen, FT_Int32 loadFlags,
+                  Visit&& visit) {
   FT_UInt previous = 0;
   for (std::uint32_t cp : CodePoints(text)) {
     const FT_UInt index = FT_Get_Char_Index(face, cp);
@@ -62,18 +62,32 @@ double FontFace::Draw(Image& image, const std::string& text, double left, double
       FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &k);
       pen += static_cast<double>(k.x) / 64.0;
     }
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) continue;
-    const FT_GlyphSlot g = face->glyph;
-    const int ox = static_cast<int>(std::lround(pen)) + g->bitmap_left;
+    if (FT_Load_Glyph(face, index, loadFlags) != 0) continue;
+    visit(face->glyph, pen);
+    pen += static_cast<double>(face->glyph->advance.x) / 64.0;
+    previous = index;
+  }
+  return pen;
+}
+
+}  // namespace
+
+double FontFace::Draw(Image& image, const std::string& text, double left, double top, int pixels,
+                      const Color& color) {
+  if (!Ok()) return 0.0;
+  FT_Face face = impl_->face;
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+  const double ascender = static_cast<double>(face->size->metrics.ascender) / 64.0;
+  const int baseline = static_cast<int>(std::lround(top + ascender));
+  const double pen = WalkGlyphs(face, text, left, FT_LOAD_RENDER, [&](FT_GlyphSlot g, double at) {
+    const int ox = static_cast<int>(std::lround(at)) + g->bitmap_left;
     const int oy = baseline - g->bitmap_top;
     for (unsigned int y = 0; y < g->bitmap.rows; ++y)
       for (unsigned int x = 0; x < g->bitmap.width; ++x) {
         const unsigned char v = g->bitmap.buffer[y * static_cast<unsigned int>(g->bitmap.pitch) + x];
         if (v) image.Blend(ox + static_cast<int>(x), oy + static_cast<int>(y), color, v / 255.0);
       }
-    pen += static_cast<double>(g->advance.x) / 64.0;
-    previous = index;
-  }
+  });
   return pen - left;
 }
 
@@ -81,20 +95,7 @@ double FontFace::Width(const std::string& text, int pixels) {
   if (!Ok()) return 0.0;
   FT_Face face = impl_->face;
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
-  double pen = 0.0;
-  FT_UInt previous = 0;
-  for (std::uint32_t cp : CodePoints(text)) {
-    const FT_UInt index = FT_Get_Char_Index(face, cp);
-    if (previous && index && FT_HAS_KERNING(face)) {
-      FT_Vector k;
-      FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &k);
-      pen += static_cast<double>(k.x) / 64.0;
-    }
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
-    pen += static_cast<double>(face->glyph->advance.x) / 64.0;
-    previous = index;
-  }
-  return pen;
+  return WalkGlyphs(face, text, 0.0, FT_LOAD_DEFAULT, [](FT_GlyphSlot, double) {});
 }
 
 double FontFace::CapHeight(int pixels) {
