@@ -2,7 +2,7 @@
 // and the message box to the platform contract.
 #include <cstdio>
 
-#include "platform/sdl_gl/audio.h"
+#include "platform/sdl_gl/mixer.h"
 #include "platform/sdl_gl/message_box.h"
 #include "platform/sdl_gl/picture.h"
 #include "platform/sdl_gl/renderer.h"

@@ -1,16 +1,12 @@
 #include "platform/sdl_gl/picture.h"
 
-#include <png.h>
-
 #include <cmath>
-#include <cstring>
 #include <numbers>
+
+#include "platform/sdl_gl/png_decode.h"
 
 namespace platform::sdl_gl {
 namespace {
-
-// Larger pictures than this are refused rather than allocated.
-constexpr png_uint_32 kMaxSide = 16384;
 
 void PutQuad(Vertex* v, const float (&xs)[4], const float (&ys)[4], float u0, float v0, float u1,
              float v1, Rgba c) {
@@ -40,36 +36,18 @@ void Turn::Apply(float& x, float& y) const {
 }
 
 PictureRef DecodePng(const std::vector<std::uint8_t>& data, bool centred) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (data.empty() || !png_image_begin_read_from_memory(&image, data.data(), data.size()))
-    return nullptr;
-  const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-    png_image_free(&image);
-    return nullptr;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return nullptr;
-  }
-  if (!hasAlpha) {
-    // Without an alpha channel, pure black is the transparent colour.
-    for (std::size_t i = 0; i < rgba.size(); i += 4)
-      if (rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0) rgba[i + 3] = 0;
-  }
+  DecodedPng decoded;
+  if (!DecodePngPixels(data, decoded)) return nullptr;
   auto picture = std::make_shared<GlPicture>();
-  picture->width = static_cast<int>(image.width);
-  picture->height = static_cast<int>(image.height);
-  picture->hasAlpha = hasAlpha;
+  picture->width = decoded.width;
+  picture->height = decoded.height;
+  picture->hasAlpha = decoded.hasAlpha;
   if (centred) {
     picture->handleX = picture->width / 2.0f;
     picture->handleY = picture->height / 2.0f;
   }
-  picture->texture = std::make_unique<Texture>(picture->width, picture->height, std::move(rgba));
+  picture->texture =
+      std::make_unique<Texture>(picture->width, picture->height, std::move(decoded.rgba));
   return picture;
 }
 

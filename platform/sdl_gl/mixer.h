@@ -1,5 +1,5 @@
-// Sounds: OGG Vorbis decoded to PCM at load, mixed by our own callback so
-// that every play is a fresh voice and plays of one sound overlap.
+// The mixer: our own audio callback, so that every play is a fresh voice and
+// plays of one sound overlap.
 #pragma once
 
 #include <cstdint>
@@ -7,22 +7,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl_gl/vorbis_decode.h"
 
 namespace platform::sdl_gl {
-
-struct Pcm {
-  int channels = 0;
-  int rate = 0;
-  std::vector<float> samples;  // interleaved, -1..1
-  std::size_t Frames() const { return channels > 0 ? samples.size() / channels : 0; }
-};
-
-struct GlSound : Sound {
-  std::shared_ptr<const Pcm> pcm;
-};
-
-// nullptr when the bytes are not a Vorbis stream that decodes.
-SoundRef DecodeVorbis(const std::vector<std::uint8_t>& data);
 
 class Mixer {
  public:

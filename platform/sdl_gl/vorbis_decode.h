@@ -1,0 +1,26 @@
+// Sounds: OGG Vorbis decoded to PCM at load, with no device.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::sdl_gl {
+
+struct Pcm {
+  int channels = 0;
+  int rate = 0;
+  std::vector<float> samples;  // interleaved, -1..1
+  std::size_t Frames() const { return channels > 0 ? samples.size() / channels : 0; }
+};
+
+struct GlSound : Sound {
+  std::shared_ptr<const Pcm> pcm;
+};
+
+// nullptr when the bytes are not a Vorbis stream that decodes.
+SoundRef DecodeVorbis(const std::vector<std::uint8_t>& data);
+
+}  // namespace platform::sdl_gl
