@@ -74,38 +74,42 @@ SdlRendererReplay::SdlRendererReplay(const RecordedFrame& frame, SDL_Window* win
       texture = MakeTexture(renderer_, png.width, png.height, png.rgba.data());
     pictures_.push_back(texture);
   }
-  // Each font's glyphs, rasterised by our own faces, copied into a texture.
+  // Each font's glyphs, rasterised by our own faces onto an atlas of their
+  // own, whose page becomes the font's glyph texture.
   faces_.resize(frame.fonts.size() + 1);
   for (std::size_t f = 0; f < faces_.size(); ++f) {
+    auto atlas = std::make_shared<platform::sdl_gl::Atlas>();
     std::unique_ptr<platform::sdl_gl::FontFace> builtin;
     platform::FontRef loaded;
     platform::sdl_gl::FontFace* face = nullptr;
     if (f < frame.fonts.size()) {
       std::vector<std::uint8_t> bytes;
       if (platform::ReadAllBytes(frame.fonts[f].source, bytes))
-        loaded = platform::sdl_gl::DecodeTrueType(bytes, frame.fonts[f].pixelSize);
+        loaded = platform::sdl_gl::DecodeTrueType(atlas, bytes, frame.fonts[f].pixelSize);
       if (auto* gl = dynamic_cast<platform::sdl_gl::GlFont*>(loaded.get()); gl && gl->face)
         face = gl->face.get();
     } else {
-      builtin = platform::sdl_gl::MakeBuiltinFace();
+      builtin = platform::sdl_gl::MakeBuiltinFace(atlas);
       face = builtin.get();
     }
     if (!face) continue;
     Face& out = faces_[f];
     out.ascender = face->Ascender();
+    const platform::sdl_gl::Texture* sheet = nullptr;
     for (const RecordedCall& call : frame.calls) {
       const std::size_t font = call.font < 0 ? faces_.size() - 1 : static_cast<std::size_t>(call.font);
       if (call.kind != CallKind::Text || font != f) continue;
       for (char32_t c : platform::DecodeUtf8(call.text)) {
         const platform::sdl_gl::Glyph* g = face->Find(c);
-        if (!g) continue;
+        if (!g || (sheet && g->page && g->page != sheet)) continue;
+        if (g->page) sheet = g->page;
         out.glyphs[c] = {static_cast<float>(g->x), static_cast<float>(g->y),
                          static_cast<float>(g->width), static_cast<float>(g->height), g->left,
                          g->top, g->advance};
       }
     }
-    platform::sdl_gl::Texture& sheet = face->AtlasTexture();
-    out.texture = MakeTexture(renderer_, sheet.Width(), sheet.Height(), sheet.Pixels().data());
+    if (sheet)
+      out.texture = MakeTexture(renderer_, sheet->Width(), sheet->Height(), sheet->Pixels().data());
   }
   Restore();
 }

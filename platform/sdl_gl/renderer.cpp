@@ -25,46 +25,7 @@ Rgba ColourOf(const DrawState& state) {
           AlphaByte(state.alpha)};
 }
 
-Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)) {}
-
-Texture::~Texture() {
-  if (std::shared_ptr<ContextLife> life = life_.lock()) {
-    life->renderer->Forget(this);
-    const GLuint name = name_;
-    glDeleteTextures(1, &name);
-  }
-}
-
-void Texture::Replace(int width, int height, std::vector<std::uint8_t> rgba) {
-  width_ = width;
-  height_ = height;
-  pixels_ = std::move(rgba);
-  changed_ = true;
-}
-
-bool Texture::NeedsUpload(const std::shared_ptr<ContextLife>& life) const {
-  return changed_ || name_ == 0 || life_.lock() != life;
-}
-
-void Texture::Upload(const std::shared_ptr<ContextLife>& life) {
-  if (life_.lock() != life) name_ = 0;  // a name from a closed context means nothing now
-  if (name_ == 0) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    name_ = name;
-    life_ = life;
-  }
-  glBindTexture(GL_TEXTURE_2D, name_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels_.data());
-  changed_ = false;
-}
+Renderer::Renderer() : atlas_(std::make_shared<Atlas>()) {}
 
 void Renderer::Start(int width, int height) {
   life_ = std::make_shared<ContextLife>(ContextLife{this});
@@ -73,6 +34,7 @@ void Renderer::Start(int width, int height) {
   vertices_.clear();
   vertices_.reserve(kMaxBatchVertices);
   texture_ = nullptr;
+  matrixWidth_ = matrixHeight_ = 0;
 
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
@@ -83,6 +45,8 @@ void Renderer::Start(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
+  // Every draw is textured: plain colours under the atlas's white texel.
+  glEnable(GL_TEXTURE_2D);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -104,12 +68,21 @@ void Renderer::Clear() {
 }
 
 void Renderer::Flush() {
-  if (vertices_.empty() || !Active()) return;
-  if (texture_) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture_->Name());
-  } else {
-    glDisable(GL_TEXTURE_2D);
+  if (vertices_.empty() || !Active() || !texture_) return;
+  // Pixels placed since the last upload (a glyph, a picture) go up first.
+  if (!texture_->UpToDate(life_)) texture_->Upload(life_, uploads_);
+  glBindTexture(GL_TEXTURE_2D, texture_->Name());
+  if (texture_->Width() != matrixWidth_ || texture_->Height() != matrixHeight_) {
+    // Texel coordinates to 0..1: exact for the atlas's power-of-two pages.
+    matrixWidth_ = texture_->Width();
+    matrixHeight_ = texture_->Height();
+    const GLfloat scale[16] = {1.0f / static_cast<GLfloat>(matrixWidth_), 0, 0, 0,
+                               0, 1.0f / static_cast<GLfloat>(matrixHeight_), 0, 0,
+                               0, 0, 1, 0,
+                               0, 0, 0, 1};
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(scale);
+    glMatrixMode(GL_MODELVIEW);
   }
   if (blend_ == BlendMode::Alpha)
     glEnable(GL_BLEND);
@@ -133,11 +106,6 @@ void Renderer::EndFrame() {
 
 Vertex* Renderer::Reserve(Texture* texture, Primitive primitive, BlendMode blend,
                           std::size_t count) {
-  if (texture && texture->NeedsUpload(life_)) {
-    Flush();  // pending draws were laid out for the pixels on the GPU now
-    texture->Upload(life_);
-    ++uploads_;
-  }
   if (texture != texture_ || primitive != primitive_ || blend != blend_ ||
       vertices_.size() + count > kMaxBatchVertices) {
     Flush();
@@ -148,6 +116,16 @@ Vertex* Renderer::Reserve(Texture* texture, Primitive primitive, BlendMode blend
   const std::size_t start = vertices_.size();
   vertices_.resize(start + count);
   return vertices_.data() + start;
+}
+
+Vertex* Renderer::ReservePlain(Primitive primitive, BlendMode blend, std::size_t count,
+                               Rgba colour) {
+  const Atlas::Place white = atlas_->White();
+  Vertex* v = Reserve(white.page, primitive, blend, count);
+  const float u = static_cast<float>(white.x) + 0.5f, t = static_cast<float>(white.y) + 0.5f;
+  for (std::size_t i = 0; i < count; ++i)
+    v[i] = Vertex{0.0f, 0.0f, u, t, colour.r, colour.g, colour.b, colour.a};
+  return v;
 }
 
 void Renderer::Forget(const Texture* texture) {

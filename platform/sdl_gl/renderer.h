@@ -1,7 +1,9 @@
 // The batcher under every draw: vertices of consecutive draws that share a
 // texture, a primitive and a blend mode collect in one vertex array, which
 // goes to OpenGL in one call when any of the three changes, when the array is
-// full, and before a frame is shown or read back.
+// full, and before a frame is shown or read back. Pictures, glyphs and the
+// white texel of plain-colour shapes share the atlas's pages, so a frame's
+// draws rarely break the batch.
 #pragma once
 
 #include <cstddef>
@@ -10,51 +12,14 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl_gl/atlas.h"
+#include "platform/sdl_gl/texture.h"
 
 namespace platform::sdl_gl {
 
-class Renderer;
-class Texture;
-
-// Proof that a GL context exists. Textures hold it weakly: once the window
-// closes, their GL names are gone with the context and must not be deleted.
-struct ContextLife {
-  Renderer* renderer;
-};
-
-// RGBA pixels kept in memory and uploaded to the GPU on first use (pictures
-// and fonts load before the window opens). A texture is uploaded again only
-// when its pixels changed (a glyph atlas that grew) or the context is new.
-class Texture {
- public:
-  Texture(int width, int height, std::vector<std::uint8_t> rgba);
-  ~Texture();
-  Texture(const Texture&) = delete;
-  Texture& operator=(const Texture&) = delete;
-
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  std::vector<std::uint8_t>& Pixels() { return pixels_; }
-  // Replaces the pixels (same or new size); the next use uploads them.
-  void Replace(int width, int height, std::vector<std::uint8_t> rgba);
-  void MarkChanged() { changed_ = true; }
-
-  bool NeedsUpload(const std::shared_ptr<ContextLife>& life) const;
-  void Upload(const std::shared_ptr<ContextLife>& life);  // binds it too
-  unsigned Name() const { return name_; }
-
- private:
-  int width_;
-  int height_;
-  std::vector<std::uint8_t> pixels_;
-  unsigned name_ = 0;
-  std::weak_ptr<ContextLife> life_;
-  bool changed_ = true;
-};
-
 struct Vertex {
-  float x, y;  // window pixels
-  float u, v;  // texture coordinates, 0..1
+  float x, y;  // draw coordinates: window pixels, or a target's
+  float u, v;  // texture coordinates in texels of the batch's texture
   std::uint8_t r, g, b, a;
 };
 
@@ -68,6 +33,8 @@ Rgba ColourOf(const DrawState& state);
 
 class Renderer {
  public:
+  Renderer();
+
   // Sets up GL for a fresh context showing width x height window pixels.
   void Start(int width, int height);
   // Forgets the context (its textures die with it); pending draws are dropped.
@@ -76,25 +43,33 @@ class Renderer {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
+  // Pictures and glyphs are placed here; it outlives the renderer while any
+  // picture or font holds it.
+  const std::shared_ptr<Atlas>& SharedAtlas() const { return atlas_; }
+
+  // Clears to black.
   void Clear();
   void Flush();
   // Flushes and closes the frame's draw-call count; call before the swap.
   void EndFrame();
 
-  // Space for `count` vertices in the batch of this texture (nullptr: plain
-  // colour), primitive and blend mode. Valid until the next call.
+  // Space for `count` vertices in the batch of this texture, primitive and
+  // blend mode. Valid until the next call.
   Vertex* Reserve(Texture* texture, Primitive primitive, BlendMode blend, std::size_t count);
+  // Space for plain-colour vertices: their texture coordinates are the white texel's.
+  Vertex* ReservePlain(Primitive primitive, BlendMode blend, std::size_t count, Rgba colour);
 
   // Window pixels as RGBA, top row first, after flushing pending draws.
   std::vector<std::uint8_t> ReadPixels();
 
   std::size_t DrawCallsLastFrame() const { return lastFrameCalls_; }
-  std::size_t TextureUploads() const { return uploads_; }
+  const UploadCount& Uploads() const { return uploads_; }
 
   // A texture about to be deleted: its pending draws go out first.
   void Forget(const Texture* texture);
 
  private:
+  std::shared_ptr<Atlas> atlas_;  // first made, last gone: its pages outlive the context
   std::shared_ptr<ContextLife> life_;
   int width_ = 0;
   int height_ = 0;
@@ -104,7 +79,8 @@ class Renderer {
   BlendMode blend_ = BlendMode::Solid;
   std::size_t frameCalls_ = 0;
   std::size_t lastFrameCalls_ = 0;
-  std::size_t uploads_ = 0;
+  UploadCount uploads_;
+  int matrixWidth_ = 0, matrixHeight_ = 0;  // the texture matrix's scale
 };
 
 }  // namespace platform::sdl_gl

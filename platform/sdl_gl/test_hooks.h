@@ -14,8 +14,9 @@ namespace platform::sdl_gl {
 std::vector<std::uint8_t> ReadPixels(Backend& backend);
 // glDraw* calls of the last frame shown.
 std::size_t DrawCallsLastFrame(Backend& backend);
-// Textures uploaded to the GPU since the backend was made.
+// Texture uploads (whole or sub-image) since the backend was made, and their bytes.
 std::size_t TextureUploads(Backend& backend);
+std::size_t TextureBytesUploaded(Backend& backend);
 // Voices still playing.
 std::size_t ActiveVoices(Backend& backend);
 // Decoded length of a sound in frames (samples per channel), and its rate.
