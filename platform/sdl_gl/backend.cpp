@@ -128,6 +128,15 @@ std::size_t TextureBytesUploaded(Backend& backend) {
   return real ? real->renderer().Uploads().bytes : 0;
 }
 
+void SetCulling(Backend& backend, bool on) {
+  if (SdlGlBackend* real = Real(backend)) real->renderer().SetCulling(on);
+}
+
+std::size_t DrawsCulled(Backend& backend) {
+  SdlGlBackend* real = Real(backend);
+  return real ? real->renderer().Culled() : 0;
+}
+
 std::size_t ActiveVoices(Backend& backend) {
   SdlGlBackend* real = Real(backend);
   return real ? real->mixer().ActiveVoices() : 0;

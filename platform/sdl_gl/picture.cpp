@@ -82,11 +82,14 @@ void DrawPictureAt(Renderer& renderer, const Picture& picture, float x, float y,
   float xs[4] = {left, right, right, left};
   float ys[4] = {top, top, bottom, bottom};
   const Turn turn(state.rotation);
+  Box box;
   for (int i = 0; i < 4; ++i) {
     turn.Apply(xs[i], ys[i]);
     xs[i] += x;
     ys[i] += y;
+    box.Add(xs[i], ys[i]);
   }
+  if (renderer.Culls(box)) return;
   Vertex* v = renderer.Reserve(texture, Primitive::Triangles, state.blend, 6);
   PutQuad(v, xs, ys, u0, v0, u0 + static_cast<float>(picture.width),
           v0 + static_cast<float>(picture.height), ColourOf(state));

@@ -128,6 +128,18 @@ Vertex* Renderer::ReservePlain(Primitive primitive, BlendMode blend, std::size_t
   return v;
 }
 
+bool Renderer::Culls(const Box& box) {
+  // A pixel lights only when its centre (half a pixel in) is covered; the
+  // margin of a whole pixel also holds for a line's ends.
+  constexpr float kMargin = 1.0f;
+  const bool outside = box.right < -kMargin || box.bottom < -kMargin ||
+                       box.left > static_cast<float>(width_) + kMargin ||
+                       box.top > static_cast<float>(height_) + kMargin;
+  if (!outside || !culling_) return false;
+  ++culled_;
+  return true;
+}
+
 void Renderer::Forget(const Texture* texture) {
   if (texture_ != texture) return;
   Flush();

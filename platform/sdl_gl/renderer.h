@@ -31,6 +31,17 @@ struct Rgba {
 };
 Rgba ColourOf(const DrawState& state);
 
+// The box around the points of a draw, grown one point at a time.
+struct Box {
+  float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+  void Add(float x, float y) {
+    left = x < left ? x : left;
+    right = x > right ? x : right;
+    top = y < top ? y : top;
+    bottom = y > bottom ? y : bottom;
+  }
+};
+
 class Renderer {
  public:
   Renderer();
@@ -59,6 +70,13 @@ class Renderer {
   // Space for plain-colour vertices: their texture coordinates are the white texel's.
   Vertex* ReservePlain(Primitive primitive, BlendMode blend, std::size_t count, Rgba colour);
 
+  // Whether a box of draw coordinates lies wholly outside the window, so
+  // that nothing inside it lights a pixel; such draws are dropped before
+  // they reach the batch (and counted), unless culling is off.
+  bool Culls(const Box& box);
+  void SetCulling(bool on) { culling_ = on; }
+  std::size_t Culled() const { return culled_; }
+
   // Window pixels as RGBA, top row first, after flushing pending draws.
   std::vector<std::uint8_t> ReadPixels();
 
@@ -77,6 +95,8 @@ class Renderer {
   Texture* texture_ = nullptr;
   Primitive primitive_ = Primitive::Triangles;
   BlendMode blend_ = BlendMode::Solid;
+  bool culling_ = true;
+  std::size_t culled_ = 0;
   std::size_t frameCalls_ = 0;
   std::size_t lastFrameCalls_ = 0;
   UploadCount uploads_;

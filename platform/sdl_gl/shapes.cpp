@@ -24,6 +24,10 @@ void DrawLineShape(Renderer& renderer, float x1, float y1, float x2, float y2, b
   // where every rule lights the same pixels. Whole numbers address centres.
   const float cx = x1 + 0.5f, cy = y1 + 0.5f;
   const float tail = endPixel ? 0.75f : -0.25f;
+  Box box;
+  box.Add(x1, y1);
+  box.Add(x1 + dx, y1 + dy);
+  if (renderer.Culls(box)) return;
   Vertex* v = renderer.ReservePlain(Primitive::Lines, state.blend, 2, ColourOf(state));
   v[0].x = cx - 0.25f * sx, v[0].y = cy - 0.25f * sy;
   v[1].x = cx + dx + tail * sx, v[1].y = cy + dy + tail * sy;
@@ -35,6 +39,10 @@ void DrawOvalShape(Renderer& renderer, float x, float y, float width, float heig
   const float rx = std::fabs(width) / 2.0f, ry = std::fabs(height) / 2.0f;
   if (!std::isfinite(rx) || !std::isfinite(ry)) return;
   const float cx = x + width / 2.0f, cy = y + height / 2.0f;
+  Box box;
+  box.Add(cx - rx, cy - ry);
+  box.Add(cx + rx, cy + ry);
+  if (renderer.Culls(box)) return;
   // Chords of about two pixels keep the edge round at any size.
   const double around = std::numbers::pi * (rx + ry);
   const int steps = static_cast<int>(std::clamp(std::ceil(around / 2.0), 12.0, 720.0));
@@ -64,6 +72,13 @@ void DrawPolygonShape(Renderer& renderer, const float* xy, std::size_t count,
     turn.Apply(px, py);
     out.x = px, out.y = py;
   };
+  Box box;
+  for (std::size_t i = 0; i < points; ++i) {
+    float px = xy[2 * i], py = xy[2 * i + 1];
+    turn.Apply(px, py);
+    box.Add(px, py);
+  }
+  if (renderer.Culls(box)) return;
   // A convex polygon is a fan about its first point.
   Vertex* v = renderer.ReservePlain(Primitive::Triangles, state.blend, (points - 2) * 3,
                                     ColourOf(state));

@@ -17,6 +17,10 @@ std::size_t DrawCallsLastFrame(Backend& backend);
 // Texture uploads (whole or sub-image) since the backend was made, and their bytes.
 std::size_t TextureUploads(Backend& backend);
 std::size_t TextureBytesUploaded(Backend& backend);
+// Drops draws wholly outside the window before they are batched (on by
+// default), and how many it dropped since the backend was made.
+void SetCulling(Backend& backend, bool on);
+std::size_t DrawsCulled(Backend& backend);
 // Voices still playing.
 std::size_t ActiveVoices(Backend& backend);
 // Decoded length of a sound in frames (samples per channel), and its rate.

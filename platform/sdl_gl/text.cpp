@@ -156,7 +156,6 @@ void DrawTextLine(Renderer& renderer, FontFace& face, const String& text, float 
     const Glyph* glyph = face.Find(character);
     if (!glyph) continue;
     if (glyph->width > 0 && glyph->height > 0) {
-      Vertex* v = renderer.Reserve(glyph->page, Primitive::Triangles, state.blend, 6);
       const float left = static_cast<float>(pen + glyph->left);
       const float top = static_cast<float>(face.Ascender() - glyph->top);
       float xs[4] = {left, left + glyph->width, left + glyph->width, left};
@@ -168,14 +167,19 @@ void DrawTextLine(Renderer& renderer, FontFace& face, const String& text, float 
       const float us[4] = {u0, u1, u1, u0};
       const float vs[4] = {v0, v0, v1, v1};
       const int order[6] = {0, 1, 2, 0, 2, 3};
+      Box box;
       for (int i = 0; i < 4; ++i) {
         turn.Apply(xs[i], ys[i]);
         xs[i] += x;
         ys[i] += y;
+        box.Add(xs[i], ys[i]);
       }
-      for (int i = 0; i < 6; ++i) {
-        const int k = order[i];
-        v[i] = Vertex{xs[k], ys[k], us[k], vs[k], c.r, c.g, c.b, c.a};
+      if (!renderer.Culls(box)) {
+        Vertex* v = renderer.Reserve(glyph->page, Primitive::Triangles, state.blend, 6);
+        for (int i = 0; i < 6; ++i) {
+          const int k = order[i];
+          v[i] = Vertex{xs[k], ys[k], us[k], vs[k], c.r, c.g, c.b, c.a};
+        }
       }
     }
     pen += glyph->advance;
