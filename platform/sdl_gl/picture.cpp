@@ -102,13 +102,16 @@ void TilePictureOver(Renderer& renderer, const Picture& picture, float x, float 
   if (!texture || !renderer.Active() || picture.width <= 0 || picture.height <= 0) return;
   const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
   if (!std::isfinite(x) || !std::isfinite(y)) return;
-  // The copy whose top-left corner is at or just left of / above the window's.
-  float startX = std::fmod(x, w);
-  if (startX > 0.0f) startX -= w;
-  float startY = std::fmod(y, h);
-  if (startY > 0.0f) startY -= h;
-  const int columns = static_cast<int>(std::ceil((renderer.Width() - startX) / w));
-  const int rows = static_cast<int>(std::ceil((renderer.Height() - startY) / h));
+  // The copy whose top-left corner is at or just left of / above the
+  // target's (the window's, or a render target's rectangle).
+  const RenderTarget& target = renderer.Target();
+  float offsetX = std::fmod(x - target.left, w);
+  if (offsetX > 0.0f) offsetX -= w;
+  float offsetY = std::fmod(y - target.top, h);
+  if (offsetY > 0.0f) offsetY -= h;
+  const float startX = target.left + offsetX, startY = target.top + offsetY;
+  const int columns = static_cast<int>(std::ceil((target.width - offsetX) / w));
+  const int rows = static_cast<int>(std::ceil((target.height - offsetY) / h));
   const Rgba colour = ColourOf(state);
   for (int row = 0; row < rows; ++row) {
     const float top = startY + static_cast<float>(row) * h;

@@ -24,7 +24,8 @@ PictureRef DecodePng(const std::shared_ptr<Atlas>& atlas, const std::vector<std:
 // With the handle at (x, y), turned about it by the state's rotation.
 void DrawPictureAt(Renderer& renderer, const Picture& picture, float x, float y,
                    const DrawState& state);
-// Copies over the whole window, one with its top-left corner at (x, y); never turned.
+// Copies over the whole window (or render target), one with its top-left
+// corner at (x, y); never turned.
 void TilePictureOver(Renderer& renderer, const Picture& picture, float x, float y,
                      const DrawState& state);
 

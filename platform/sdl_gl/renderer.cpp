@@ -1,6 +1,8 @@
 #include "platform/sdl_gl/renderer.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,14 +36,11 @@ void Renderer::Start(int width, int height) {
   vertices_.clear();
   vertices_.reserve(kMaxBatchVertices);
   texture_ = nullptr;
-  matrixWidth_ = matrixHeight_ = 0;
+  target_ = RenderTarget{0, width, height, 0.0f, 0.0f};
+  SetUp();
+}
 
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0.0, width, height, 0.0, -1.0, 1.0);  // window pixels, y down
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+void Renderer::SetUp() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
@@ -49,11 +48,43 @@ void Renderer::Start(int width, int height) {
   glEnable(GL_TEXTURE_2D);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_BLEND);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gl_ = GlState{};
+  ApplyTarget();
 }
+
+void Renderer::ApplyTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+  glViewport(0, 0, target_.width, target_.height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  // Draw coordinates, y down, as in the window.
+  glOrtho(target_.left, target_.left + target_.width, target_.top + target_.height, target_.top,
+          -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void Renderer::ForgetState() {
+  if (Active()) SetUp();
+}
+
+void Renderer::DrawInto(const RenderTarget& target) {
+  if (!Active()) return;
+  Flush();
+  target_ = target;
+  ApplyTarget();
+}
+
+void Renderer::DrawIntoWindow() { DrawInto(RenderTarget{0, width_, height_, 0.0f, 0.0f}); }
 
 void Renderer::Stop() {
   vertices_.clear();
@@ -67,31 +98,52 @@ void Renderer::Clear() {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void Renderer::Bind(unsigned name) {
+  if (gl_.texture == name) return;
+  glBindTexture(GL_TEXTURE_2D, name);
+  gl_.texture = name;
+}
+
+unsigned Renderer::Prepare(Texture& texture) {
+  if (!Active()) return 0;
+  // Pixels placed since the last upload (a glyph, a picture) go up first.
+  if (!texture.UpToDate(life_)) {
+    texture.Upload(life_, gl_.texture, uploads_);
+    gl_.texture = texture.Name();
+  }
+  return texture.Name();
+}
+
 void Renderer::Flush() {
   if (vertices_.empty() || !Active() || !texture_) return;
-  // Pixels placed since the last upload (a glyph, a picture) go up first.
-  if (!texture_->UpToDate(life_)) texture_->Upload(life_, uploads_);
-  glBindTexture(GL_TEXTURE_2D, texture_->Name());
-  if (texture_->Width() != matrixWidth_ || texture_->Height() != matrixHeight_) {
+  Bind(Prepare(*texture_));
+  if (texture_->Width() != gl_.matrixWidth || texture_->Height() != gl_.matrixHeight) {
     // Texel coordinates to 0..1: exact for the atlas's power-of-two pages.
-    matrixWidth_ = texture_->Width();
-    matrixHeight_ = texture_->Height();
-    const GLfloat scale[16] = {1.0f / static_cast<GLfloat>(matrixWidth_), 0, 0, 0,
-                               0, 1.0f / static_cast<GLfloat>(matrixHeight_), 0, 0,
+    gl_.matrixWidth = texture_->Width();
+    gl_.matrixHeight = texture_->Height();
+    const GLfloat scale[16] = {1.0f / static_cast<GLfloat>(gl_.matrixWidth), 0, 0, 0,
+                               0, 1.0f / static_cast<GLfloat>(gl_.matrixHeight), 0, 0,
                                0, 0, 1, 0,
                                0, 0, 0, 1};
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(scale);
     glMatrixMode(GL_MODELVIEW);
   }
-  if (blend_ == BlendMode::Alpha)
-    glEnable(GL_BLEND);
-  else
-    glDisable(GL_BLEND);
+  const bool blend = blend_ == BlendMode::Alpha;
+  if (blend != gl_.blend) {
+    if (blend)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    gl_.blend = blend;
+  }
   const Vertex* v = vertices_.data();
-  glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
-  glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-  glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->r);
+  if (v != gl_.arrays) {
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->r);
+    gl_.arrays = v;
+  }
   glDrawArrays(primitive_ == Primitive::Lines ? GL_LINES : GL_TRIANGLES, 0,
                static_cast<GLsizei>(vertices_.size()));
   ++frameCalls_;
@@ -132,33 +184,39 @@ bool Renderer::Culls(const Box& box) {
   // A pixel lights only when its centre (half a pixel in) is covered; the
   // margin of a whole pixel also holds for a line's ends.
   constexpr float kMargin = 1.0f;
-  const bool outside = box.right < -kMargin || box.bottom < -kMargin ||
-                       box.left > static_cast<float>(width_) + kMargin ||
-                       box.top > static_cast<float>(height_) + kMargin;
+  const float left = target_.left, top = target_.top;
+  const float right = left + static_cast<float>(target_.width);
+  const float bottom = top + static_cast<float>(target_.height);
+  const bool outside = box.right < left - kMargin || box.bottom < top - kMargin ||
+                       box.left > right + kMargin || box.top > bottom + kMargin;
   if (!outside || !culling_) return false;
   ++culled_;
   return true;
 }
 
 void Renderer::Forget(const Texture* texture) {
-  if (texture_ != texture) return;
-  Flush();
-  texture_ = nullptr;
+  if (texture_ == texture) {
+    Flush();
+    texture_ = nullptr;
+  }
+  // Deleting a bound texture binds none.
+  if (texture->Name() == gl_.texture) gl_.texture = 0;
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels() {
   std::vector<std::uint8_t> out;
   if (!Active()) return out;
   Flush();
-  const std::size_t row = static_cast<std::size_t>(width_) * 4;
-  std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(height_));
+  const int width = target_.width, height = target_.height;
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (target_.framebuffer == 0) glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   out.resize(raw.size());
-  for (int y = 0; y < height_; ++y)  // GL reads bottom row first
+  for (int y = 0; y < height; ++y)  // GL reads bottom row first
     std::memcpy(out.data() + static_cast<std::size_t>(y) * row,
-                raw.data() + static_cast<std::size_t>(height_ - 1 - y) * row, row);
+                raw.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
   return out;
 }
 

@@ -4,6 +4,10 @@
 // full, and before a frame is shown or read back. Pictures, glyphs and the
 // white texel of plain-colour shapes share the atlas's pages, so a frame's
 // draws rarely break the batch.
+//
+// The renderer keeps track of the GL state it sets (the bound texture and
+// framebuffer, blending, the texture matrix, the vertex arrays) and sets only
+// what changes. Code that changes any of it itself calls ForgetState() after.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +46,19 @@ struct Box {
   }
 };
 
+// Where draws land: the window, or a framebuffer object made by the caller
+// (with a storage-only Texture as its colour, see Prepare). Its pixels show
+// the rectangle of draw coordinates from (left, top), width x height, and
+// like the window it holds its bottom row first (GL's order): drawn back as
+// a texture, v runs from `height` at the top edge to 0 at the bottom. Drawn
+// into with the window's projection, turned upside down with the memory
+// rows, triangles light the same pixels as they would in the window.
+struct RenderTarget {
+  unsigned framebuffer = 0;  // 0: the window
+  int width = 0, height = 0;
+  float left = 0.0f, top = 0.0f;
+};
+
 class Renderer {
  public:
   Renderer();
@@ -58,7 +75,20 @@ class Renderer {
   // picture or font holds it.
   const std::shared_ptr<Atlas>& SharedAtlas() const { return atlas_; }
 
-  // Clears to black.
+  // Draws go to `target` from now on: its pixels, its rectangle of draw
+  // coordinates for the projection, culling and tiling (what is pending
+  // goes out first).
+  void DrawInto(const RenderTarget& target);
+  void DrawIntoWindow();
+  const RenderTarget& Target() const { return target_; }
+  // Makes sure the texture is on the GPU with its pixels (a storage-only one
+  // gets its storage) and returns its GL name, e.g. to attach it to a
+  // framebuffer.
+  unsigned Prepare(Texture& texture);
+  // GL state was changed behind the renderer's back: set all of it again.
+  void ForgetState();
+
+  // Clears the current target to black.
   void Clear();
   void Flush();
   // Flushes and closes the frame's draw-call count; call before the swap.
@@ -70,14 +100,15 @@ class Renderer {
   // Space for plain-colour vertices: their texture coordinates are the white texel's.
   Vertex* ReservePlain(Primitive primitive, BlendMode blend, std::size_t count, Rgba colour);
 
-  // Whether a box of draw coordinates lies wholly outside the window, so
+  // Whether a box of draw coordinates lies wholly outside the target, so
   // that nothing inside it lights a pixel; such draws are dropped before
   // they reach the batch (and counted), unless culling is off.
   bool Culls(const Box& box);
   void SetCulling(bool on) { culling_ = on; }
   std::size_t Culled() const { return culled_; }
 
-  // Window pixels as RGBA, top row first, after flushing pending draws.
+  // The current target's pixels as RGBA, top row first, after flushing
+  // pending draws.
   std::vector<std::uint8_t> ReadPixels();
 
   std::size_t DrawCallsLastFrame() const { return lastFrameCalls_; }
@@ -100,7 +131,19 @@ class Renderer {
   std::size_t frameCalls_ = 0;
   std::size_t lastFrameCalls_ = 0;
   UploadCount uploads_;
-  int matrixWidth_ = 0, matrixHeight_ = 0;  // the texture matrix's scale
+  RenderTarget target_;
+
+  void SetUp();  // every piece of state, after a new context or ForgetState
+  void ApplyTarget();
+  void Bind(unsigned name);
+
+  // The GL state as last set.
+  struct GlState {
+    unsigned texture = 0;
+    int matrixWidth = 0, matrixHeight = 0;  // the texture matrix's scale
+    bool blend = false;
+    const Vertex* arrays = nullptr;
+  } gl_;
 };
 
 }  // namespace platform::sdl_gl

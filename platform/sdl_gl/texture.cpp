@@ -55,7 +55,8 @@ bool Texture::UpToDate(const std::shared_ptr<ContextLife>& life) const {
   return name_ != 0 && !whole_ && dirtyLeft_ == dirtyRight_ && life_.lock() == life;
 }
 
-void Texture::Upload(const std::shared_ptr<ContextLife>& life, UploadCount& count) {
+void Texture::Upload(const std::shared_ptr<ContextLife>& life, unsigned bound,
+                     UploadCount& count) {
   if (life_.lock() != life) {
     name_ = 0;  // a name from a closed context means nothing now
     whole_ = true;
@@ -70,7 +71,7 @@ void Texture::Upload(const std::shared_ptr<ContextLife>& life, UploadCount& coun
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  } else {
+  } else if (bound != name_) {
     glBindTexture(GL_TEXTURE_2D, name_);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -46,8 +46,9 @@ class Texture {
 
   // Whether the GPU holds the pixels as they are, in this context.
   bool UpToDate(const std::shared_ptr<ContextLife>& life) const;
-  // Makes it so; leaves the texture bound to GL_TEXTURE_2D.
-  void Upload(const std::shared_ptr<ContextLife>& life, UploadCount& count);
+  // Makes it so; leaves the texture bound to GL_TEXTURE_2D (`bound` names
+  // the texture bound now).
+  void Upload(const std::shared_ptr<ContextLife>& life, unsigned bound, UploadCount& count);
   unsigned Name() const { return name_; }
 
  private:
