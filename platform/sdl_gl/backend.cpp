@@ -137,6 +137,10 @@ std::size_t DrawsCulled(Backend& backend) {
   return real ? real->renderer().Culled() : 0;
 }
 
+void DrawLinesAsGlLines(Backend& backend, bool on) {
+  if (SdlGlBackend* real = Real(backend)) real->renderer().SetLinesAsTriangles(!on);
+}
+
 std::size_t ActiveVoices(Backend& backend) {
   SdlGlBackend* real = Real(backend);
   return real ? real->mixer().ActiveVoices() : 0;

@@ -64,11 +64,18 @@ void Renderer::SetUp() {
 
 void Renderer::ApplyTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
-  glViewport(0, 0, target_.width, target_.height);
+  // Draw coordinates, y down, as in the window, mapped by a projection
+  // symmetric about the target's top-left corner over a viewport reaching a
+  // power of two pixels out on every side: then the GPU turns them into
+  // pixel positions without rounding (the scales are powers of two and the
+  // offsets cancel), so draws land the same in any target and wherever the
+  // camera stands, and nothing within that reach is clipped.
+  int reach = 1;
+  while (reach < target_.width || reach < target_.height) reach *= 2;
+  glViewport(-reach, target_.height - reach, 2 * reach, 2 * reach);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  // Draw coordinates, y down, as in the window.
-  glOrtho(target_.left, target_.left + target_.width, target_.top + target_.height, target_.top,
+  glOrtho(target_.left - reach, target_.left + reach, target_.top + reach, target_.top - reach,
           -1.0, 1.0);
   glMatrixMode(GL_MODELVIEW);
 }

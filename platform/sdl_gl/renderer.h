@@ -107,6 +107,11 @@ class Renderer {
   void SetCulling(bool on) { culling_ = on; }
   std::size_t Culled() const { return culled_; }
 
+  // Lines go out as the triangles of the pixels GL_LINES lights (on by
+  // default), or as GL_LINES, as a reference for those.
+  void SetLinesAsTriangles(bool on) { linesAsTriangles_ = on; }
+  bool LinesAsTriangles() const { return linesAsTriangles_; }
+
   // The current target's pixels as RGBA, top row first, after flushing
   // pending draws.
   std::vector<std::uint8_t> ReadPixels();
@@ -127,6 +132,7 @@ class Renderer {
   Primitive primitive_ = Primitive::Triangles;
   BlendMode blend_ = BlendMode::Solid;
   bool culling_ = true;
+  bool linesAsTriangles_ = true;
   std::size_t culled_ = 0;
   std::size_t frameCalls_ = 0;
   std::size_t lastFrameCalls_ = 0;

@@ -21,6 +21,8 @@ std::size_t TextureBytesUploaded(Backend& backend);
 // default), and how many it dropped since the backend was made.
 void SetCulling(Backend& backend, bool on);
 std::size_t DrawsCulled(Backend& backend);
+// Lines drawn by GL_LINES itself instead of as triangles of the same pixels.
+void DrawLinesAsGlLines(Backend& backend, bool on);
 // Voices still playing.
 std::size_t ActiveVoices(Backend& backend);
 // Decoded length of a sound in frames (samples per channel), and its rate.
