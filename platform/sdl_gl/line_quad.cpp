@@ -1,5 +1,6 @@
 #include "platform/sdl_gl/line_quad.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::sdl_gl {
@@ -33,9 +34,41 @@ End EndAt(float m, float n) {
 
 bool InDiamond(const End& e) { return std::fabs(e.offM) + std::fabs(e.offN) < 0.5f; }
 
+// Beyond this many pixels out, the grid of 1/256 pixel would overflow.
+constexpr float kReach = 4194304.0f;
+
+// Cuts a line reaching past the square of kReach back to it (GL has clipped
+// such lines at its viewport long before); false when none of it is inside.
+bool CutToReach(float& ax, float& ay, float& bx, float& by) {
+  if (std::fabs(ax) <= kReach && std::fabs(ay) <= kReach && std::fabs(bx) <= kReach &&
+      std::fabs(by) <= kReach)
+    return true;
+  const double dx = static_cast<double>(bx) - ax, dy = static_cast<double>(by) - ay;
+  double from = 0.0, to = 1.0;
+  auto cut = [&](double p, double q) {  // keeps the part where p * t <= q
+    if (p == 0.0) return q >= 0.0;
+    const double t = q / p;
+    if (p < 0.0) from = std::max(from, t);
+    else to = std::min(to, t);
+    return from <= to;
+  };
+  if (!cut(-dx, ax + kReach) || !cut(dx, kReach - ax) || !cut(-dy, ay + kReach) ||
+      !cut(dy, kReach - ay))
+    return false;
+  const float x0 = static_cast<float>(ax + from * dx), y0 = static_cast<float>(ay + from * dy);
+  bx = static_cast<float>(ax + to * dx);
+  by = static_cast<float>(ay + to * dy);
+  ax = x0;
+  ay = y0;
+  return true;
+}
+
 }  // namespace
 
 bool QuadOfLine(float ax, float ay, float bx, float by, LineQuad& quad) {
+  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by) ||
+      !CutToReach(ax, ay, bx, by))
+    return false;
   const float dx = bx - ax, dy = by - ay;
   if (dx == 0.0f && dy == 0.0f) return false;
   const bool acrossX = std::fabs(dx) >= std::fabs(dy);

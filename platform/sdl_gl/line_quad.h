@@ -13,7 +13,8 @@ struct LineQuad {
   float x[4], y[4];  // corners in order around the quad
 };
 
-// False when the ends coincide: GL_LINES lights nothing then.
+// False when the ends coincide (GL_LINES lights nothing then) or are not
+// finite. Ends millions of pixels out are first cut back.
 bool QuadOfLine(float ax, float ay, float bx, float by, LineQuad& quad);
 
 }  // namespace platform::sdl_gl

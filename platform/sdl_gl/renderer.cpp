@@ -122,7 +122,11 @@ unsigned Renderer::Prepare(Texture& texture) {
 }
 
 void Renderer::Flush() {
-  if (vertices_.empty() || !Active() || !texture_) return;
+  if (vertices_.empty()) return;
+  if (!Active() || !texture_) {
+    vertices_.clear();
+    return;
+  }
   Bind(Prepare(*texture_));
   if (texture_->Width() != gl_.matrixWidth || texture_->Height() != gl_.matrixHeight) {
     // Texel coordinates to 0..1: exact for the atlas's power-of-two pages.

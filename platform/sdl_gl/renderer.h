@@ -50,9 +50,10 @@ struct Box {
 // (with a storage-only Texture as its colour, see Prepare). Its pixels show
 // the rectangle of draw coordinates from (left, top), width x height, and
 // like the window it holds its bottom row first (GL's order): drawn back as
-// a texture, v runs from `height` at the top edge to 0 at the bottom. Drawn
-// into with the window's projection, turned upside down with the memory
-// rows, triangles light the same pixels as they would in the window.
+// a texture, v runs from `height` at the top edge to 0 at the bottom. Draw
+// coordinates reach its pixels without rounding, as they reach the window's,
+// so at whole-pixel offsets a draw lights the same pixels in both (turned
+// pictures may be sampled a level apart).
 struct RenderTarget {
   unsigned framebuffer = 0;  // 0: the window
   int width = 0, height = 0;

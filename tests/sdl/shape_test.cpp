@@ -1,6 +1,7 @@
 // Lines, ovals and polygons in a real window, and the batching of draws.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "tests/sdl/sdl_support.h"
@@ -266,6 +267,28 @@ TEST_F(ShapeTest, LinesAsTrianglesLightTheSamePixelsAsGlLines) {
       }
     EXPECT_EQ(differing, 0);
   }
+}
+
+TEST_F(ShapeTest, LinesFromFarAwayOrNotFiniteAreSafe) {
+  platform::Backend& backend = platform::CurrentBackend();
+  const float far = 1e9f, nan = std::nanf("");
+  const float lines[][4] = {{-far, 300, 400, 300}, {400, far, 400, 100}, {-1e7f, -1e7f, 300, 300},
+                            {far, -far, -far, far}};
+  auto draw = [&] {
+    platform::Cls();
+    for (const auto& l : lines) platform::DrawLine(l[0], l[1], l[2], l[3]);
+    platform::DrawLine(nan, 10, 20, 20);
+    platform::DrawLine(10, 10, 20, std::numeric_limits<float>::infinity());
+  };
+  platform::sdl_gl::DrawLinesAsGlLines(backend, true);
+  draw();
+  const Frame glLines;
+  platform::sdl_gl::DrawLinesAsGlLines(backend, false);
+  draw();
+  const Frame triangles;
+  EXPECT_TRUE(triangles.Lit(0, 300) && triangles.Lit(400, 300) && triangles.Lit(400, 599));
+  EXPECT_TRUE(triangles.Lit(150, 150));
+  EXPECT_TRUE(triangles.SameAs(glLines));
 }
 
 }  // namespace
