@@ -9,6 +9,7 @@
 // Long lines: one 10 MB line through each loader, against reading it alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -338,12 +339,17 @@ void BM_LongLine(benchmark::State& state, LongLineLoader loader) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLongLine));
   ResetGameState();
 }
-BENCHMARK_CAPTURE(BM_LongLine, rail_line, LongLineLoader::kRailLine)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LongLine, polyline, LongLineLoader::kPolyline)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LongLine, polygon, LongLineLoader::kPolygon)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LongLine, objects, LongLineLoader::kObjects)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LongLine, picture_index, LongLineLoader::kPictureIndex)
-    ->Unit(benchmark::kMillisecond);
+// With repetitions, the spread of a noisy machine: min and max beside the median.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Most(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+void LongLineSettings(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+}
+BENCHMARK_CAPTURE(BM_LongLine, rail_line, LongLineLoader::kRailLine)->Apply(LongLineSettings);
+BENCHMARK_CAPTURE(BM_LongLine, polyline, LongLineLoader::kPolyline)->Apply(LongLineSettings);
+BENCHMARK_CAPTURE(BM_LongLine, polygon, LongLineLoader::kPolygon)->Apply(LongLineSettings);
+BENCHMARK_CAPTURE(BM_LongLine, objects, LongLineLoader::kObjects)->Apply(LongLineSettings);
+BENCHMARK_CAPTURE(BM_LongLine, picture_index, LongLineLoader::kPictureIndex)->Apply(LongLineSettings);
 
 // The floor: the same long polyline read line by line, nothing taken apart.
 void BM_LongLineReadOnly(benchmark::State& state) {
@@ -355,7 +361,7 @@ void BM_LongLineReadOnly(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLongLine));
 }
-BENCHMARK(BM_LongLineReadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongLineReadOnly)->Apply(LongLineSettings);
 
 }  // namespace
 
