@@ -84,10 +84,12 @@ void TNode::LoadFromFile(const String& fileName, const String& folder) {
     // 0 never stands for a coordinate: it skips column titles and bad lines,
     // and it marks the origin as not set yet.
     if (x == 0 || y == 0) continue;
+    // y is negated in whole numbers, as minY is: -2147483648 wraps onto
+    // itself in both, so its node lands on the origin like any other.
+    const std::int32_t negY = WrapNeg(y);
     auto node = New();
     node->coord->x = static_cast<float>(x);
-    node->coord->y = -static_cast<float>(y);
-    const std::int32_t negY = WrapNeg(y);
+    node->coord->y = static_cast<float>(negY);
     if (game.minX == 0 || x < game.minX) game.minX = x;
     if (game.minY == 0 || negY < game.minY) game.minY = negY;
     node->special = code;

@@ -117,4 +117,8 @@ TEST(MapTransform, NegatesYAndShiftsByTheOrigin) {
   game.minY = 0;
   EXPECT_EQ(MapXInt(0), INT_MIN);
   EXPECT_EQ(MapYInt(INT_MIN), INT_MIN);
+  // -2147483648 negates onto itself in both forms, as the rail line negates it.
+  game.minY = INT_MIN;
+  EXPECT_EQ(MapY(INT_MIN), 0.0f);
+  EXPECT_EQ(MapYInt(INT_MIN), 0);
 }
