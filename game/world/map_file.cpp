@@ -72,6 +72,8 @@ std::int32_t WholeNumber(std::string_view text) {
 
 float MapX(std::int32_t x) { return static_cast<float>(x) - static_cast<float>(game.minX); }
 // y is negated in whole numbers, as the rail line negates it for minY.
-float MapY(std::int32_t y) { return static_cast<float>(WrapNeg(y)) - static_cast<float>(game.minY); }
+float MapY(std::int32_t y) {
+  return static_cast<float>(WrapNeg(y)) - static_cast<float>(game.minY);
+}
 std::int32_t MapXInt(std::int32_t x) { return WrapSub(x, game.minX); }
 std::int32_t MapYInt(std::int32_t y) { return WrapSub(WrapNeg(y), game.minY); }

@@ -36,8 +36,21 @@ TEST(NextField, TakesFieldsOffTheFront) {
   EXPECT_EQ(line, "");
 }
 
+namespace {
+
 // A line taken apart as the loaders do: a field at a time until nothing is
 // left, at least one field even from an empty line.
+template <class Take>
+auto SplitAll(std::string_view line, Take take) {
+  std::vector<decltype(take(line))> out;
+  do {
+    out.push_back(take(line));
+  } while (!line.empty());
+  return out;
+}
+
+}  // namespace
+
 TEST(NextField, SplitsWholeLinesFieldByField) {
   struct Case {
     const char* line;
@@ -59,11 +72,8 @@ TEST(NextField, SplitsWholeLinesFieldByField) {
       {"x\ty\t", ',', {"x\ty\t"}},  // another separator is only text
   };
   for (const Case& c : cases) {
-    std::string_view line = c.line;
-    std::vector<std::string_view> fields;
-    do {
-      fields.push_back(nextField(line, c.separator));
-    } while (!line.empty());
+    const auto fields =
+        SplitAll(c.line, [&](std::string_view& line) { return nextField(line, c.separator); });
     EXPECT_EQ(fields, c.fields) << '"' << c.line << '"';
   }
 }
@@ -87,11 +97,8 @@ TEST(NextField, NumbersStopAtTheEndOfTheirField) {
       {"2147483647\t-2147483648\t4294967297", '\t', {INT_MAX, INT_MIN, 1}},
   };
   for (const Case& c : cases) {
-    std::string_view line = c.line;
-    std::vector<std::int32_t> values;
-    do {
-      values.push_back(nextFieldInt(line, c.separator));
-    } while (!line.empty());
+    const auto values =
+        SplitAll(c.line, [&](std::string_view& line) { return nextFieldInt(line, c.separator); });
     EXPECT_EQ(values, c.values) << '"' << c.line << '"';
   }
 }
