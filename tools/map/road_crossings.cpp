@@ -79,7 +79,7 @@ std::optional<BridgeFit> FitBridge(const MapBuild& b, const RoadSamples& road, s
     if (Length(s[k - kIntoTile] - s[deck1 + kGap]) > kLongestBridgeRoad) break;
     later = f.TileOf(s[k]);
     if (later == a) continue;
-    if (a < later && f.TileOf(s[k - kIntoTile]) == later)
+    if (a < later && AllOpen(road.way, k - kIntoTile, deck0) && f.TileOf(s[k - kIntoTile]) == later)
       fit = BridgeFit{k - kIntoTile, deck1 + kGap, s[k - kIntoTile], s[deck1 + kGap], {}, {}};
     break;
   }

@@ -97,12 +97,13 @@ void AddRoad(RoadLayer& L, const Polyline& path, const RoadRules& rules,
     way[i] = WayAt(L, at[i], Normalised(at[std::min(i + 1, n - 1)] - at[i > 0 ? i - 1 : 0]), rules, keep);
   const RoadSamples road{at, way};
 
-  // The samples from..to as a road, when it has at least `fewest` of them.
-  auto emit = [&](std::size_t from, std::size_t to, std::size_t fewest) {
-    if (to < from || to - from + 1 < fewest) return;
+  // The samples from up to (not including) `end` as a road, when there are at
+  // least `fewest` of them.
+  auto emit = [&](std::size_t from, std::size_t end, std::size_t fewest) {
+    if (end < from + fewest) return;
     Polyline centre;
-    for (std::size_t i = from; i <= to; i += 5) centre.push_back(at[i]);
-    if (Length(centre.back() - at[to]) > 0.5) centre.push_back(at[to]);
+    for (std::size_t i = from; i < end; i += 5) centre.push_back(at[i]);
+    if (Length(centre.back() - at[end - 1]) > 0.5) centre.push_back(at[end - 1]);
     EmitRoadLines(b.map.roads, centre, rules.width);
     b.roads.push_back({centre, rules.width, rules.land, rules.farmTrack});
     MarkRoadGround(b.terrain, centre, rules.width);
@@ -123,11 +124,11 @@ void AddRoad(RoadLayer& L, const Polyline& path, const RoadRules& rules,
     while (j < n && way[j] == way[i]) ++j;
     if (way[i] == Way::Track) {
       // Tracks close together are crossed as one, or not at all.
-      for (std::size_t g = j; g < n && g - j < 20; ++g) {
-        if (way[g] == Way::Open) continue;
-        if (way[g] != Way::Track) break;
-        for (j = g; j < n && way[j] == Way::Track;) ++j;
-        g = j - 1;
+      for (;;) {
+        std::size_t k = j;
+        while (k < n && k < j + 20 && way[k] == Way::Open) ++k;
+        if (k == n || k == j + 20 || way[k] != Way::Track) break;
+        for (j = k; j < n && way[j] == Way::Track;) ++j;
       }
       if (rules.crossTrack) {
         if (auto x = FitLevelCrossing(b, L.rails, road, runStart, i, j - 1, rules.width)) {
@@ -140,7 +141,7 @@ void AddRoad(RoadLayer& L, const Polyline& path, const RoadRules& rules,
     }
     if (way[i] == Way::Water && rules.bridgeWater) {
       if (auto fit = FitBridge(b, road, runStart, i, j - 1)) {
-        emit(runStart, fit->keepTo, kJoined);
+        emit(runStart, fit->keepTo + 1, kJoined);
         EmitRoadLines(b.map.bridgeRoads, {fit->from, fit->to}, rules.width);
         MarkRoadGround(b.terrain, {fit->from, fit->to}, rules.width);
         for (const PlacedObject& piece : fit->pieces) b.map.bridges.push_back(piece);
@@ -151,13 +152,13 @@ void AddRoad(RoadLayer& L, const Polyline& path, const RoadRules& rules,
         continue;
       }
     }
-    emit(runStart, i - 1, joined ? kJoined : fromTrack && way[i] == Way::Track ? kHemmed : kLoose);
+    emit(runStart, i, joined ? kJoined : fromTrack && way[i] == Way::Track ? kHemmed : kLoose);
     if (rules.farmTrack) return;
     fromTrack = way[i] == Way::Track;
     runStart = i = j;
     joined = false;
   }
-  emit(runStart, n - 1, joined ? kJoined : kLoose);
+  emit(runStart, n, joined ? kJoined : kLoose);
 }
 
 Land LandAt(const MapBuild& b, Vec2 p) {
