@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <time.h>
+
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -94,8 +96,14 @@ bool Window::TakeCloseRequest() {
 }
 
 std::int32_t Window::Millisecs() {
-  // The tick count wraps into the signed range like a 32-bit millisecond clock.
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(SDL_GetTicks64()));
+  // Counted from the system's start, not the program's: the boot-time clock
+  // is the uptime, time spent suspended included. It wraps into the signed
+  // range like a 32-bit millisecond clock.
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                  static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
 }
 
 }  // namespace platform::sdl_gl
