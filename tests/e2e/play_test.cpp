@@ -1,6 +1,7 @@
 // Plays the real program in a real window under a private Xvfb, with the
-// shipped content: the title screen, the menu, a short drive, and the three
-// ways out (ESC, the window's close request, a missing map file's message).
+// shipped content: the title screen, the menu, a short drive, the three ways
+// out (ESC, the window's close request, a missing map file's message), and
+// the end without a display.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -208,4 +209,20 @@ TEST_F(Play, AMissingMapFileShowsItsMessageAndEnds) {
     EXPECT_EQ(code, 0);
   }
   fs::remove_all(copy);
+}
+
+TEST_F(Play, WithoutADisplayItSaysSoAndEnds) {
+  // No X11, no Wayland, and no driver named: SDL would otherwise settle on
+  // one that shows nothing, and the game would run on unseen.
+  e2e::Child game((kGameDir / "kestrune").string(), {"SDL_AUDIODRIVER=dummy"},
+                  {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  int code = 0;
+  // A bound far above the tenth of a second it takes: what matters is that
+  // it ends, and does not run on.
+  const bool ended = game.WaitExit(code, 5s);
+  RecordProperty("seconds_to_end", std::to_string(game.SecondsSinceStart()));
+  ASSERT_TRUE(ended) << "still running unseen: " << game.Errors();
+  EXPECT_NE(code, 0);
+  EXPECT_NE(game.Errors().find("no display could be opened"), std::string::npos) << game.Errors();
+  EXPECT_NE(game.Errors().find("DISPLAY is not set"), std::string::npos) << game.Errors();
 }
