@@ -102,6 +102,30 @@ bool Play::MarkerAt(const e2e::Shot& s, int selection) {
 // departure board.
 bool DrivingShown(const e2e::Shot& s) { return s.Lit(0, 0, 800, 600) > 0.5; }
 
+// A line of the 16-pixel font drawn at y inks rows y to y + 15. The credits
+// line at (5, 574), white on black, stands whole in the window, descenders
+// and its last letter included.
+void ExpectCreditsWhole(const e2e::Shot& s) {
+  int left, top, right, bottom;
+  ASSERT_TRUE(s.BrightBox(0, 520, 800, 80, 128, left, top, right, bottom)) << "no credits line";
+  EXPECT_GE(left, 5);
+  EXPECT_LT(right, 797) << "the line runs to the window's right edge";
+  EXPECT_GE(top, 574);
+  EXPECT_LE(bottom, 574 + 15);
+  EXPECT_GE(bottom, 574 + 12) << "the descenders of \"pictures\" are missing";
+}
+
+// The hint at (10, 584) while accelerating, "Enter to accelerate...", has no
+// descenders: its ink (white) ends at the baseline, 12 rows into the line,
+// and clear of the window's bottom edge.
+void ExpectBottomLineWhole(const e2e::Shot& s) {
+  int left, top, right, bottom;
+  ASSERT_TRUE(s.BrightBox(0, 560, 400, 40, 250, left, top, right, bottom)) << "no hint";
+  EXPECT_GE(top, 584);
+  EXPECT_LE(bottom, 584 + 12);
+  EXPECT_GE(bottom - top, 8) << "only part of the line shows";
+}
+
 }  // namespace
 
 TEST_F(Play, TitleMenuDriveAndEsc) {
@@ -113,6 +137,7 @@ TEST_F(Play, TitleMenuDriveAndEsc) {
   e2e::Shot shot;
   ASSERT_TRUE(WaitForScreen(window, shot, [](const e2e::Shot& s) { return MarkerAt(s, 0); }));
   shot.SavePpm((kArtefacts / "title.ppm").string());
+  ExpectCreditsWhole(shot);
 
   ASSERT_TRUE(MoveMarker(window, "Down", 1));
   e2e::Capture(server_->Display(), window.id, shot);
@@ -128,6 +153,7 @@ TEST_F(Play, TitleMenuDriveAndEsc) {
       << game->Output();
   e2e::Capture(server_->Display(), window.id, shot);
   shot.SavePpm((kArtefacts / "driving.ppm").string());
+  ExpectBottomLineWhole(shot);
   Keys("keyup", "Return");
 
   // Held until the program has ended: a tap could fall between two polls.

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -238,6 +239,22 @@ double Shot::Lit(int x, int y, int w, int h) const {
       lit += (r + g + b) > 60;
     }
   return static_cast<double>(lit) / (w * h);
+}
+
+bool Shot::BrightBox(int x, int y, int w, int h, int level, int& left, int& top, int& right,
+                     int& bottom) const {
+  left = x + w, top = y + h, right = -1, bottom = -1;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) {
+      int r, g, b;
+      Pixel(i, j, r, g, b);
+      if (std::min({r, g, b}) < level) continue;
+      left = std::min(left, i);
+      right = std::max(right, i);
+      top = std::min(top, j);
+      bottom = std::max(bottom, j);
+    }
+  return right >= 0;
 }
 
 bool Shot::SavePpm(const std::string& path) const {

@@ -81,6 +81,10 @@ struct Shot {
   void Pixel(int x, int y, int& r, int& g, int& b) const;
   // The share of pixels of the box that are not black.
   double Lit(int x, int y, int w, int h) const;
+  // The smallest box around the pixels of the box that are at least `level`
+  // in every channel; false when there are none.
+  bool BrightBox(int x, int y, int w, int h, int level, int& left, int& top, int& right,
+                 int& bottom) const;
   bool SavePpm(const std::string& path) const;
 };
 bool Capture(void* display, unsigned long window, Shot& shot);
