@@ -104,7 +104,10 @@ int main(int argc, char** argv) {
     std::printf("whole journey: %ld ticks (%.0f s of play) in %.1f s; peak resident memory %ld KiB\n",
                 ticks, static_cast<double>(ticks) / 100.0, Ms(drive) / 1000.0, usage.ru_maxrss);
   } catch (const platform::ProgramEnd&) {
+    // No window (its reason is on standard error) or a way out taken: no figures.
     std::fprintf(stderr, "the program ended early\n");
+    platform::CloseGraphics();
+    return 1;
   }
   platform::CloseGraphics();
   return 0;
