@@ -43,8 +43,8 @@ std::shared_ptr<FreeTypeLibrary> SharedLibrary() {
 int BaselineInLine(int pixelSize, FT_Pos ascender, FT_Pos descender) {
   const FT_Pos span = ascender - descender;  // the descender is negative
   if (ascender <= 0 || span <= 0) return pixelSize;
-  return static_cast<int>(std::lround(static_cast<double>(pixelSize) * static_cast<double>(ascender) /
-                                      static_cast<double>(span)));
+  const double share = static_cast<double>(ascender) / static_cast<double>(span);
+  return static_cast<int>(std::lround(pixelSize * share));
 }
 
 class FreeTypeFace : public FontFace {

@@ -96,8 +96,9 @@ TEST_F(SystemTest, ClockCountsMillisecondsSinceTheSystemStarted) {
   double uptime = 0;
   std::ifstream("/proc/uptime") >> uptime;  // seconds, to a hundredth
   ASSERT_GT(uptime, 0.0);
-  const auto uptimeMs =
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(uptime * 1000)));
+  // Wrapped to 32 bits as the clock is.
+  const auto uptimeMs = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(uptime * 1000)));
   const std::int32_t start = platform::Millisecs();
   EXPECT_LT(std::abs(Since(uptimeMs, start)), 500) << "uptime " << uptimeMs << " ms";
 
