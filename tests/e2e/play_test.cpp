@@ -67,17 +67,21 @@ class Play : public ::testing::Test {
     ASSERT_EQ(e2e::Run(server_->Name(), {"xdotool", action, key}), 0) << action << " " << key;
   }
 
-  // Holds `key` until the marker stands at `selection`, then lets go. A held
-  // key moves the marker again every 200 ms, so a slow look may overshoot:
-  // then it tries again.
+  // Taps `key` until the marker stands at `selection`. A held key moves the
+  // marker at once and again every 200 ms, so a tap of 120 ms (timed by
+  // xdotool itself) moves it once at most, however slowly this test looks on
+  // a busy machine. A tap that fell between two polls of the keys moves
+  // nothing and is tapped again.
   bool MoveMarker(const e2e::WindowInfo& window, const std::string& key, int selection) {
     e2e::Shot shot;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      if (e2e::Run(server_->Name(), {"xdotool", "keydown", key}) != 0) return false;
-      const bool moved = WaitForScreen(
-          window, shot, [&](const e2e::Shot& s) { return MarkerAt(s, selection); }, 10s);
-      e2e::Run(server_->Name(), {"xdotool", "keyup", key});
-      if (moved && e2e::Capture(server_->Display(), window.id, shot) && MarkerAt(shot, selection))
+    for (int tap = 0; tap < 20; ++tap) {
+      if (e2e::Run(server_->Name(), {"xdotool", "keydown", key, "sleep", "0.12", "keyup", key}) != 0)
+        return false;
+      if (e2e::WaitFor(
+              [&] {
+                return e2e::Capture(server_->Display(), window.id, shot) && MarkerAt(shot, selection);
+              },
+              2s))
         return true;
     }
     return false;
