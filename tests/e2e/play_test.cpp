@@ -241,15 +241,16 @@ TEST_F(Play, AMissingMapFileShowsItsMessageAndEnds) {
   fs::remove_all(copy);
 }
 
-TEST_F(Play, WithoutADisplayItSaysSoAndEnds) {
+// Needs no X server of its own: a suite apart from Play.
+TEST(NoDisplay, TheProgramSaysSoAndEnds) {
   // No X11, no Wayland, and no driver named: SDL would otherwise settle on
   // one that shows nothing, and the game would run on unseen.
   e2e::Child game((kGameDir / "kestrune").string(), {"SDL_AUDIODRIVER=dummy"},
                   {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
   int code = 0;
-  // A bound far above the tenth of a second it takes: what matters is that
-  // it ends, and does not run on.
-  const bool ended = game.WaitExit(code, 5s);
+  // It ends in a tenth of a second (half a second under the sanitizers); the
+  // bound only tells an end from running on, also on a crowded machine.
+  const bool ended = game.WaitExit(code, 30s);
   RecordProperty("seconds_to_end", std::to_string(game.SecondsSinceStart()));
   ASSERT_TRUE(ended) << "still running unseen: " << game.Errors();
   EXPECT_NE(code, 0);
