@@ -46,6 +46,7 @@ class Soak : public ::testing::Test {
                 TTrackSegment::list.Size());
     for (const soak::ScoreChange& change : journey.changes)
       std::printf("  %-16s %+4d  %s\n", change.station.c_str(), change.points, change.message.c_str());
+    std::fflush(stdout);  // the long soak shows each journey as it ends
     EXPECT_TRUE(journey.reachedEndOfLine) << "journey " << number << " after " << journey.ticks << " ticks";
     EXPECT_TRUE(journey.backAtTitle) << "journey " << number;
     EXPECT_GT(journey.soundsPlayed, 0u) << "journey " << number;
