@@ -15,79 +15,140 @@
 namespace {
 
 // A tile stands for the square of 1000 units at 1000 times its indices, and
-// TTile::IsVisible passes every tile that overlaps the window widened by 200
-// units. An item that reaches at most that far beyond its tile's square is
-// therefore drawn whenever any pixel of it is on the screen.
+// TTile::IsVisible passes every tile that overlaps the 800 by 600 window
+// widened by 200 units. So wherever an item covers the tile's square widened
+// by 200 units, it is drawn whenever that spot is on the screen. Where it
+// reaches farther, it shows from the cameras that see its tile only.
 constexpr double kTileSize = 1000.0;
 constexpr double kReach = 200.0;
+constexpr double kWindowWidth = 800.0;
+constexpr double kWindowHeight = 600.0;
 
-// The items of this many map items a frame are judged, so that no frame does
-// work that grows with the map.
+// The spots beyond are remembered, four boxes a tile at most (one a side),
+// and each frame's window is checked against them. A map with more such
+// tiles than this, or with items drawn without regard to the camera, is
+// always drawn directly.
+constexpr std::size_t kMostFarTiles = 64;
+
+// This many map items are judged a frame, so that no frame does work that
+// grows with the map.
 constexpr std::size_t kItemsPerFrame = 40000;
 
 struct Box {
   double left, top, right, bottom;
+  bool Empty() const { return !(left <= right && top <= bottom); }
 };
 
-// Grows `box` by what a point with this much spread around it covers.
-void Take(Box& box, double x, double y, double spread) {
-  box.left = std::min(box.left, x - spread);
-  box.right = std::max(box.right, x + spread);
-  box.top = std::min(box.top, y - spread);
-  box.bottom = std::max(box.bottom, y + spread);
+constexpr double kHuge = 1e30;
+constexpr Box kNothing{kHuge, kHuge, -kHuge, -kHuge};
+
+void Merge(Box& into, const Box& box) {
+  if (box.Empty()) return;
+  into = {std::min(into.left, box.left), std::min(into.top, box.top),
+          std::max(into.right, box.right), std::max(into.bottom, box.bottom)};
 }
 
-bool Inside(const Box& box, const Box& allowed) {
-  // NaN fails every comparison and so never counts as inside.
-  return box.left >= allowed.left && box.right <= allowed.right && box.top >= allowed.top &&
-         box.bottom <= allowed.bottom;
+bool Overlaps(const Box& a, const Box& b) {
+  return !a.Empty() && !b.Empty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom &&
+         b.top <= a.bottom;
 }
+
+// What an item can cover, grown by `spread` around each of its points. An
+// item at a point that is not a number is `unbound`: it might be anywhere.
+struct Cover {
+  Box box = kNothing;
+  bool unbound = false;
+  void Take(double x, double y, double spread) {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+      unbound = true;
+      return;
+    }
+    Merge(box, {x - spread, y - spread, x + spread, y + spread});
+  }
+};
 
 // Lines light a pixel past either end point; pictures and polygons stay
 // within their outlines, give or take the pixel a centre falls in.
 constexpr double kLineSpread = 2.0;
 constexpr double kShapeSpread = 1.0;
 
-bool SegmentNear(const TSegment& segment, const Box& allowed) {
-  if (!segment.coord1 || !segment.coord2) return true;  // draws nothing
-  Box box{segment.coord1->x, segment.coord1->y, segment.coord1->x, segment.coord1->y};
-  Take(box, segment.coord1->x, segment.coord1->y, kLineSpread);
-  Take(box, segment.coord2->x, segment.coord2->y, kLineSpread);
-  return Inside(box, allowed);
+Cover CoverOf(const TSegment& segment) {
+  Cover cover;
+  if (!segment.coord1 || !segment.coord2) return cover;  // draws nothing
+  cover.Take(segment.coord1->x, segment.coord1->y, kLineSpread);
+  cover.Take(segment.coord2->x, segment.coord2->y, kLineSpread);
+  return cover;
 }
 
-bool PolygonNear(const TPolygon& polygon, const Box& allowed) {
+Cover CoverOf(const TPolygon& polygon) {
+  Cover cover;
   const std::vector<float>& points = polygon.polygon;
+  if (points.size() < 6 || points.size() % 2 != 0) return cover;  // draws nothing
   // Points past `coordinates` are drawn where they stand in window units,
-  // wherever the camera is.
-  if (polygon.coordinates < 0 || points.size() > static_cast<std::size_t>(polygon.coordinates))
-    return points.size() < 6 || points.size() % 2 != 0;
-  if (points.size() < 6 || points.size() % 2 != 0) return true;  // draws nothing
-  Box box{points[0], points[1], points[0], points[1]};
+  // whatever the camera.
+  if (polygon.coordinates < 0 || points.size() > static_cast<std::size_t>(polygon.coordinates)) {
+    cover.unbound = true;
+    return cover;
+  }
   for (std::size_t i = 0; i + 1 < points.size(); i += 2)
-    Take(box, points[i], points[i + 1], kShapeSpread);
-  return Inside(box, allowed);
+    cover.Take(points[i], points[i + 1], kShapeSpread);
+  return cover;
 }
 
-bool ObjectNear(const TObject& object, const Box& allowed) {
-  if (!object.coord || object.status < 1 || object.status >= GameState::imageCount) return true;
+Cover CoverOf(const TObject& object) {
+  Cover cover;
+  if (!object.coord || object.status < 1 || object.status >= GameState::imageCount) return cover;
   const platform::PictureRef& picture = game.images[static_cast<std::size_t>(object.status)];
-  if (!picture) return true;
+  if (!picture) return cover;
   // Turned about its handle by any angle, the picture stays within the
   // circle through its farthest corner.
   const double w = picture->width, h = picture->height;
   const double hx = picture->handleX, hy = picture->handleY;
-  const double radius = std::hypot(std::max(hx, w - hx), std::max(hy, h - hy)) + kShapeSpread;
-  Box box{object.coord->x, object.coord->y, object.coord->x, object.coord->y};
-  Take(box, object.coord->x, object.coord->y, radius);
-  return Inside(box, allowed);
+  cover.Take(object.coord->x, object.coord->y,
+             std::hypot(std::max(hx, w - hx), std::max(hy, h - hy)) + kShapeSpread);
+  return cover;
 }
 
-template <class List, class Near>
-bool AllNear(const List& items, const Box& allowed, Near near) {
-  for (const auto& item : items)
-    if (item && !near(*item, allowed)) return false;
-  return true;
+// The spots a tile's items cover beyond its widened square, a box a side.
+struct Beyond {
+  Box sides[4] = {kNothing, kNothing, kNothing, kNothing};
+  bool unbound = false;
+
+  bool Any() const {
+    return unbound || std::any_of(std::begin(sides), std::end(sides),
+                                  [](const Box& b) { return !b.Empty(); });
+  }
+
+  void Add(const Cover& cover, const Box& square) {
+    unbound = unbound || cover.unbound;
+    const Box& b = cover.box;
+    if (b.Empty()) return;
+    if (b.left < square.left) Merge(sides[0], {b.left, b.top, std::min(b.right, square.left), b.bottom});
+    if (b.right > square.right) Merge(sides[1], {std::max(b.left, square.right), b.top, b.right, b.bottom});
+    if (b.top < square.top) Merge(sides[2], {b.left, b.top, b.right, std::min(b.bottom, square.top)});
+    if (b.bottom > square.bottom) Merge(sides[3], {b.left, std::max(b.top, square.bottom), b.right, b.bottom});
+  }
+
+  template <class List>
+  void AddAll(const List& items, const Box& square) {
+    for (const auto& item : items)
+      if (item) Add(CoverOf(*item), square);
+  }
+};
+
+Beyond BeyondOf(const TTile& tile) {
+  const double left = kTileSize * tile.x, top = kTileSize * tile.y;
+  const Box square{left - kReach, top - kReach, left + kTileSize + kReach, top + kTileSize + kReach};
+  Beyond beyond;
+  beyond.AddAll(tile.bottomPolygons, square);
+  beyond.AddAll(tile.polygons, square);
+  beyond.AddAll(tile.roads, square);
+  beyond.AddAll(tile.rails, square);
+  beyond.AddAll(tile.rivers, square);
+  beyond.AddAll(tile.objects, square);
+  beyond.AddAll(tile.topObjects, square);
+  beyond.AddAll(tile.tunnelObjects, square);
+  return beyond;
 }
 
 std::size_t ItemCount(const TTile& tile) {
@@ -102,28 +163,45 @@ struct MapJudgement {
   std::uint32_t journey = 0;
   std::vector<std::weak_ptr<TTile>> tiles;
   std::size_t next = 0;
-  bool near = true;
+  std::vector<Box> beyond;  // where items show from some cameras only
+  std::size_t farTiles = 0;
+  bool never = false;  // no window is the same from every camera
 
   void Restart() {
     ++journey;
     leadCar = game.leadCar;
     tiles.assign(TTile::list.begin(), TTile::list.end());
     next = 0;
-    near = true;
+    beyond.clear();
+    farTiles = 0;
+    never = false;
   }
 
   bool Done() const { return next >= tiles.size(); }
 
   void Advance() {
     std::size_t items = 0;
-    while (near && !Done() && items < kItemsPerFrame) {
+    while (!Done() && items < kItemsPerFrame) {
       if (const std::shared_ptr<TTile> tile = tiles[next].lock()) {
         items += ItemCount(*tile);
-        near = StaysNearItsTile(*tile);
+        const Beyond far = BeyondOf(*tile);
+        if (far.Any()) {
+          ++farTiles;
+          never = never || far.unbound || farTiles > kMostFarTiles;
+          for (const Box& side : far.sides)
+            if (!side.Empty()) beyond.push_back(side);
+        }
       }
       ++next;
     }
-    if (!near) next = tiles.size();
+  }
+
+  bool SameFromEveryCamera(std::int32_t cameraX, std::int32_t cameraY) const {
+    if (!Done() || never) return false;
+    const Box window{static_cast<double>(cameraX), static_cast<double>(cameraY),
+                     cameraX + kWindowWidth, cameraY + kWindowHeight};
+    return std::none_of(beyond.begin(), beyond.end(),
+                        [&](const Box& b) { return Overlaps(b, window); });
   }
 };
 
@@ -144,19 +222,6 @@ std::int32_t NextDarkness() {
 
 }  // namespace
 
-bool StaysNearItsTile(const TTile& tile) {
-  const double left = kTileSize * tile.x, top = kTileSize * tile.y;
-  const Box allowed{left - kReach, top - kReach, left + kTileSize + kReach,
-                    top + kTileSize + kReach};
-  return AllNear(tile.bottomPolygons, allowed, PolygonNear) &&
-         AllNear(tile.polygons, allowed, PolygonNear) &&
-         AllNear(tile.roads, allowed, SegmentNear) && AllNear(tile.rails, allowed, SegmentNear) &&
-         AllNear(tile.rivers, allowed, SegmentNear) &&
-         AllNear(tile.objects, allowed, ObjectNear) &&
-         AllNear(tile.topObjects, allowed, ObjectNear) &&
-         AllNear(tile.tunnelObjects, allowed, ObjectNear);
-}
-
 platform::StaticKey StaticKeyNow() {
   MapJudgement& judgement = Judgement();
   // Every new journey makes a new lead car before it reads the map.
@@ -167,6 +232,6 @@ platform::StaticKey StaticKeyNow() {
   key.view = {game.cameraX, game.cameraY, game.darkness};
   key.nextDarkness = NextDarkness();
   key.journey = judgement.journey;
-  key.sameEverywhere = judgement.Done() && judgement.near;
+  key.sameFromEveryCamera = judgement.SameFromEveryCamera(game.cameraX, game.cameraY);
   return key;
 }

@@ -80,16 +80,17 @@ struct StaticView {
 };
 
 // What the static part of a frame depends on. While `journey` and the drawing
-// state it starts from stay the same, and `sameEverywhere` holds, its picture
-// at one view is the picture of the world at that darkness shifted by the
-// camera, so a backend may keep parts of it between frames.
+// state it starts from stay the same, each of its pixels in the window of a
+// frame with `sameFromEveryCamera` shows what that spot of the world shows at
+// that darkness from every camera whose window holds it, so a backend may keep
+// parts of it between frames.
 struct StaticKey {
   StaticView view;                // this frame's camera and darkness
   std::int32_t nextDarkness = 0;  // the darkness the fade steps to next; `view.darkness` when none is under way
   std::uint32_t journey = 0;      // changes whenever the map may have changed
-  // False when some item of the map reaches so far beyond its tile that it
-  // shows at one camera and not at another over the same spot.
-  bool sameEverywhere = false;
+  // False when an item that shows from some cameras only (one that reaches
+  // far beyond its tile, say) touches this frame's window.
+  bool sameFromEveryCamera = false;
 };
 
 // Draws the static part for a view through the front functions below.

@@ -2,6 +2,7 @@
 // and the message box to the platform contract.
 #include <cstdio>
 
+#include "platform/sdl_gl/chunk_cache.h"
 #include "platform/sdl_gl/mixer.h"
 #include "platform/sdl_gl/message_box.h"
 #include "platform/sdl_gl/picture.h"
@@ -17,7 +18,7 @@ namespace {
 
 class SdlGlBackend final : public Backend {
  public:
-  SdlGlBackend() : builtin_(MakeBuiltinFace()) {}
+  SdlGlBackend() : chunks_(renderer_), builtin_(MakeBuiltinFace()) {}
   ~SdlGlBackend() override { CloseWindow(); }
 
   void OpenWindow(int width, int height, const String& title) override {
@@ -32,11 +33,15 @@ class SdlGlBackend final : public Backend {
 
   void CloseWindow() override {
     mixer_.Close();
+    chunks_.Release();  // while its GL objects still have their context
     renderer_.Stop();
     window_.Close();
   }
 
-  void Clear() override { renderer_.Clear(); }
+  void Clear() override {
+    renderer_.Clear();
+    drawnSinceClear_ = false;
+  }
 
   void Present() override {
     if (!window_.IsOpen()) return;
@@ -55,22 +60,28 @@ class SdlGlBackend final : public Backend {
   }
 
   void DrawPicture(const Picture& picture, float x, float y, const DrawState& state) override {
+    drawnSinceClear_ = true;
     DrawPictureAt(renderer_, picture, x, y, state);
   }
   void TilePicture(const Picture& picture, float x, float y, const DrawState& state) override {
+    drawnSinceClear_ = true;
     TilePictureOver(renderer_, picture, x, y, state);
   }
   void DrawLine(float x1, float y1, float x2, float y2, bool endPixel,
                 const DrawState& state) override {
+    drawnSinceClear_ = true;
     DrawLineShape(renderer_, x1, y1, x2, y2, endPixel, state);
   }
   void DrawOval(float x, float y, float width, float height, const DrawState& state) override {
+    drawnSinceClear_ = true;
     DrawOvalShape(renderer_, x, y, width, height, state);
   }
   void DrawPolygon(const float* xy, std::size_t count, const DrawState& state) override {
+    drawnSinceClear_ = true;
     DrawPolygonShape(renderer_, xy, count, state);
   }
   void DrawText(const String& text, float x, float y, const DrawState& state) override {
+    drawnSinceClear_ = true;
     DrawTextLine(renderer_, FaceOf(state.font, *builtin_), text, x, y, state);
   }
   int TextWidth(const String& text, const Font* font) override {
@@ -86,6 +97,12 @@ class SdlGlBackend final : public Backend {
     ShowInformation(window_.Handle(), caption, text);
   }
 
+  bool BeginStatic(const StaticKey& key, const DrawState& entry,
+                   const StaticPainter& paint) override {
+    // The chunks hold the static part as drawn over a cleared window.
+    return window_.IsOpen() && chunks_.Show(key, entry, paint, !drawnSinceClear_);
+  }
+
   void PrintLine(const String& line) override {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -94,10 +111,13 @@ class SdlGlBackend final : public Backend {
 
   Renderer& renderer() { return renderer_; }
   Mixer& mixer() { return mixer_; }
+  ChunkCache& chunks() { return chunks_; }
 
  private:
   Window window_;
   Renderer renderer_;
+  ChunkCache chunks_;
+  bool drawnSinceClear_ = false;
   Mixer mixer_;
   std::unique_ptr<FontFace> builtin_;
 };
@@ -121,6 +141,15 @@ std::size_t DrawCallsLastFrame(Backend& backend) {
 std::size_t TextureUploads(Backend& backend) {
   SdlGlBackend* real = Real(backend);
   return real ? real->renderer().TextureUploads() : 0;
+}
+
+void UseChunkCache(Backend& backend, bool on) {
+  if (SdlGlBackend* real = Real(backend)) real->chunks().SetEnabled(on);
+}
+
+ChunkStats ChunkCacheStats(Backend& backend) {
+  SdlGlBackend* real = Real(backend);
+  return real ? real->chunks().Stats() : ChunkStats{};
 }
 
 std::size_t ActiveVoices(Backend& backend) {

@@ -63,8 +63,8 @@ void DrawPictureAt(Renderer& renderer, const Picture& picture, float x, float y,
   const Turn turn(state.rotation);
   for (int i = 0; i < 4; ++i) {
     turn.Apply(xs[i], ys[i]);
-    xs[i] += x;
-    ys[i] += y;
+    xs[i] = OnSubpixelGrid(static_cast<double>(xs[i]) + x);
+    ys[i] = OnSubpixelGrid(static_cast<double>(ys[i]) + y);
   }
   Vertex* v = renderer.Reserve(gl->texture.get(), Primitive::Triangles, state.blend, 6);
   PutQuad(v, xs, ys, 0.0f, 0.0f, 1.0f, 1.0f, ColourOf(state));

@@ -1,6 +1,8 @@
 #include "platform/sdl_gl/renderer.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,9 @@ namespace {
 // Enough for 10 000 pictures in one call; bounds the array's memory.
 constexpr std::size_t kMaxBatchVertices = 6 * 16384;
 
+// Pixels of viewport beyond each side of what is drawn into.
+constexpr int kGuard = 2048;
+
 std::uint8_t AlphaByte(float alpha) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
 }
@@ -19,6 +24,12 @@ std::uint8_t AlphaByte(float alpha) {
 std::uint8_t ColourByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
 }  // namespace
+
+float OnSubpixelGrid(double position) {
+  // Far outside any window the grid does not matter; the float must still be in range.
+  if (!(std::fabs(position) < 1e9)) return static_cast<float>(std::clamp(position, -1e9, 1e9));
+  return static_cast<float>(std::nearbyint(position * 256.0) / 256.0);
+}
 
 Rgba ColourOf(const DrawState& state) {
   return {ColourByte(state.red), ColourByte(state.green), ColourByte(state.blue),
@@ -62,24 +73,19 @@ void Texture::Upload(const std::shared_ptr<ContextLife>& life) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels_.data());
+               pixels_.empty() ? nullptr : pixels_.data());
   changed_ = false;
 }
 
 void Renderer::Start(int width, int height) {
   life_ = std::make_shared<ContextLife>(ContextLife{this});
-  width_ = width;
-  height_ = height;
+  windowWidth_ = width;
+  windowHeight_ = height;
   vertices_.clear();
   vertices_.reserve(kMaxBatchVertices);
   texture_ = nullptr;
 
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0.0, width, height, 0.0, -1.0, 1.0);  // window pixels, y down
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  Surface(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
@@ -89,6 +95,47 @@ void Renderer::Start(int width, int height) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
+}
+
+void Renderer::Surface(int x, int y, int width, int height) {
+  // Lines are cut where they leave the viewport, and a cut line steps
+  // differently from a whole one. So the viewport reaches far beyond what is
+  // drawn into, which the scissor bounds: no line of the map is cut where it
+  // shows, in the window or in a render target.
+  GLint most[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
+  const int guard = std::clamp((std::min(most[0] - width, most[1] - height)) / 2, 0, kGuard);
+  glViewport(x - guard, y - guard, width + 2 * guard, height + 2 * guard);
+  glScissor(x, y, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  width_ = width;
+  height_ = height;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-guard, width + guard, height + guard, -guard, -1.0, 1.0);  // pixels, y down
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void Renderer::DrawTo(unsigned framebuffer, int x, int y, int width, int height) {
+  if (!Active()) return;
+  Flush();
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  Surface(x, y, width, height);
+}
+
+void Renderer::DrawToWindow() {
+  if (!Active()) return;
+  Flush();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Surface(0, 0, windowWidth_, windowHeight_);
+}
+
+void Renderer::Prepare(Texture& texture) {
+  if (!Active() || !texture.NeedsUpload(life_)) return;
+  Flush();  // pending draws were laid out for the pixels on the GPU now
+  texture.Upload(life_);
+  ++uploads_;
 }
 
 void Renderer::Stop() {
@@ -133,11 +180,7 @@ void Renderer::EndFrame() {
 
 Vertex* Renderer::Reserve(Texture* texture, Primitive primitive, BlendMode blend,
                           std::size_t count) {
-  if (texture && texture->NeedsUpload(life_)) {
-    Flush();  // pending draws were laid out for the pixels on the GPU now
-    texture->Upload(life_);
-    ++uploads_;
-  }
+  if (texture) Prepare(*texture);
   if (texture != texture_ || primitive != primitive_ || blend != blend_ ||
       vertices_.size() + count > kMaxBatchVertices) {
     Flush();

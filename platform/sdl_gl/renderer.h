@@ -60,6 +60,13 @@ struct Vertex {
 
 enum class Primitive { Triangles, Lines };
 
+// A vertex position on the 1/256-pixel grid rasterisers snap to, rounded once
+// from the exact sum of a draw's position and an offset: the same point of a
+// line or a turned picture then lands on the same sub-pixel whatever whole
+// number of pixels it is moved by, where float sums would round it by its
+// distance from the corner. Kept render targets and the window agree so.
+float OnSubpixelGrid(double position);
+
 // The colour of a vertex under the drawing state (alpha 0..1 to 0..255).
 struct Rgba {
   std::uint8_t r, g, b, a;
@@ -85,6 +92,16 @@ class Renderer {
   // colour), primitive and blend mode. Valid until the next call.
   Vertex* Reserve(Texture* texture, Primitive primitive, BlendMode blend, std::size_t count);
 
+  // Render targets. Draws go to the width x height rectangle at GL position
+  // (x, y) of `framebuffer`, which stands for the window meanwhile: y runs
+  // down from its top, tiling fills it, and nothing lands outside it (Clear
+  // clears just the rectangle). Pending draws go out first.
+  void DrawTo(unsigned framebuffer, int x, int y, int width, int height);
+  void DrawToWindow();
+  // Uploads the texture now if it needs it; one without pixels gets storage.
+  void Prepare(Texture& texture);
+  std::size_t DrawCallsThisFrame() const { return frameCalls_; }
+
   // Window pixels as RGBA, top row first, after flushing pending draws.
   std::vector<std::uint8_t> ReadPixels();
 
@@ -95,9 +112,14 @@ class Renderer {
   void Forget(const Texture* texture);
 
  private:
+  // Draws go to this rectangle of the bound framebuffer, in its own pixels.
+  void Surface(int x, int y, int width, int height);
+
   std::shared_ptr<ContextLife> life_;
-  int width_ = 0;
+  int width_ = 0;  // of what draws go to: the window or a render target's rectangle
   int height_ = 0;
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
   std::vector<Vertex> vertices_;
   Texture* texture_ = nullptr;
   Primitive primitive_ = Primitive::Triangles;

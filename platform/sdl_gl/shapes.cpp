@@ -27,12 +27,12 @@ void DrawLineShape(Renderer& renderer, float x1, float y1, float x2, float y2, b
   // ends sit a quarter pixel before the first pixel's centre and a quarter
   // before (end pixel left out) or after (end pixel in) the last one's,
   // where every rule lights the same pixels. Whole numbers address centres.
-  const float cx = x1 + 0.5f, cy = y1 + 0.5f;
+  const double cx = x1 + 0.5, cy = y1 + 0.5;
   const float tail = endPixel ? 0.75f : -0.25f;
   const Rgba c = ColourOf(state);
   Vertex* v = renderer.Reserve(nullptr, Primitive::Lines, state.blend, 2);
-  v[0] = Plain(cx - 0.25f * sx, cy - 0.25f * sy, c);
-  v[1] = Plain(cx + dx + tail * sx, cy + dy + tail * sy, c);
+  v[0] = Plain(OnSubpixelGrid(cx - 0.25f * sx), OnSubpixelGrid(cy - 0.25f * sy), c);
+  v[1] = Plain(OnSubpixelGrid(cx + (dx + tail * sx)), OnSubpixelGrid(cy + (dy + tail * sy)), c);
 }
 
 void DrawOvalShape(Renderer& renderer, float x, float y, float width, float height,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl_gl/chunk_cache.h"
 
 namespace platform::sdl_gl {
 
@@ -16,6 +17,10 @@ std::vector<std::uint8_t> ReadPixels(Backend& backend);
 std::size_t DrawCallsLastFrame(Backend& backend);
 // Textures uploaded to the GPU since the backend was made.
 std::size_t TextureUploads(Backend& backend);
+// The kept static part of the driving screen: on by default; off, every
+// frame draws it directly. Switching keeps the chunks already rendered.
+void UseChunkCache(Backend& backend, bool on);
+ChunkStats ChunkCacheStats(Backend& backend);
 // Voices still playing.
 std::size_t ActiveVoices(Backend& backend);
 // Decoded length of a sound in frames (samples per channel), and its rate.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "game/draw_world.h"
@@ -172,8 +173,10 @@ TEST_F(StaticPartTest, TheKeyFollowsTheFadeTheJourneyAndTheMap) {
   }
   game.tunnelFade = 0;
 
+  game.cameraX = 500;
+  game.cameraY = 300;
   const platform::StaticKey first = JudgedKey();
-  EXPECT_TRUE(first.sameEverywhere);
+  EXPECT_TRUE(first.sameFromEveryCamera);
   EXPECT_EQ(JudgedKey().journey, first.journey) << "the same journey, frame after frame";
   NewTrain();  // what every new journey does first
   const platform::StaticKey second = StaticKeyNow();
@@ -183,10 +186,18 @@ TEST_F(StaticPartTest, TheKeyFollowsTheFadeTheJourneyAndTheMap) {
   // at another over the same spot; 198 units past stays within the widening.
   Segment(900, 500, 1198, 500, 1);
   NewTrain();
-  EXPECT_TRUE(JudgedKey().sameEverywhere);
+  EXPECT_TRUE(JudgedKey().sameFromEveryCamera);
   Segment(900, 600, 1201, 600, 1);
   NewTrain();
-  EXPECT_FALSE(JudgedKey().sameEverywhere);
+  EXPECT_FALSE(JudgedKey().sameFromEveryCamera);
+  // Only its last 3 units show from some cameras only: windows that miss
+  // them are the same from every camera.
+  for (const auto& [x, y, same] : {std::tuple{500, 300, false}, {1204, 300, true},
+                                   {400, 0, false}, {399, 0, true}, {500, 603, true}, {500, 2, false}}) {
+    game.cameraX = x;
+    game.cameraY = y;
+    EXPECT_EQ(StaticKeyNow().sameFromEveryCamera, same) << x << ", " << y;
+  }
 }
 
 TEST_F(StaticPartTest, PicturesAndCutOutlinesAreJudgedByWhatTheyCanCover) {
@@ -201,11 +212,13 @@ TEST_F(StaticPartTest, PicturesAndCutOutlinesAreJudgedByWhatTheyCanCover) {
   object->coord = TCoordinate::Create(880, 500, 0.0f);  // turned any way, within 181 of tile 0
   object->status = 2;
   TTile::AddObjectToTile(object, 2);
+  game.cameraX = 500;
+  game.cameraY = 300;
   NewTrain();
-  EXPECT_TRUE(JudgedKey().sameEverywhere);
+  EXPECT_TRUE(JudgedKey().sameFromEveryCamera);
   object->coord->x = 940;  // its end reaches 240 past the tile
   NewTrain();
-  EXPECT_FALSE(JudgedKey().sameEverywhere);
+  EXPECT_FALSE(JudgedKey().sameFromEveryCamera);
 
   TTile::ClearItems();
   auto cut = TPolygon::New();
@@ -214,7 +227,9 @@ TEST_F(StaticPartTest, PicturesAndCutOutlinesAreJudgedByWhatTheyCanCover) {
   cut->x = 50, cut->y = 90, cut->status = 4;
   TTile::AddPolygonToTile(cut, 4);
   NewTrain();
-  EXPECT_FALSE(JudgedKey().sameEverywhere);
+  EXPECT_FALSE(JudgedKey().sameFromEveryCamera);
+  game.cameraX = 100000;  // drawn in window units, it shows in every window
+  EXPECT_FALSE(JudgedKey().sameFromEveryCamera);
 }
 
 TEST_F(StaticPartTest, AKeptPartIsDrawnFromTheEntryStateAndTheFrameGoesOnAsBefore) {

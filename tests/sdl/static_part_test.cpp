@@ -1,0 +1,255 @@
+// The kept static part of the driving screen against the same frames drawn
+// directly, on the shipped map in the real window: a grid of cameras at every
+// darkness, and drives along the line through new chunks and tunnel fades.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "assets/embedded_assets.h"
+#include "game/game_state.h"
+#include "game/loop.h"
+#include "game/startup.h"
+#include "game/title.h"
+#include "game/world/node.h"
+#include "game/world/tile.h"
+#include "platform/sdl_gl/sdl_gl.h"
+#include "platform/sdl_gl/test_hooks.h"
+
+namespace {
+
+using platform::sdl_gl::ChunkCacheStats;
+using platform::sdl_gl::UseChunkCache;
+using Pixels = std::vector<std::uint8_t>;
+
+// At most this share of a frame's pixels may differ, each by at most this
+// many levels in any channel.
+constexpr double kMostPixelsDiffering = 0.001;
+constexpr int kMostLevels = 16;
+
+struct Difference {
+  std::size_t pixels = 0;
+  int levels = 0;
+};
+
+Difference Compare(const Pixels& a, const Pixels& b) {
+  Difference d;
+  for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[i + c] - b[i + c]));
+    if (worst > 0) ++d.pixels;
+    d.levels = std::max(d.levels, worst);
+  }
+  return d;
+}
+
+// The whole of every frame compared; the worst seen, for the closing note.
+struct Tally {
+  std::size_t frames = 0, framesDiffering = 0;
+  Difference worst;
+  void Add(const Difference& d) {
+    ++frames;
+    framesDiffering += d.pixels > 0;
+    worst.pixels = std::max(worst.pixels, d.pixels);
+    worst.levels = std::max(worst.levels, d.levels);
+  }
+};
+
+class StaticPartOnTheShippedMap : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(chdir(KESTRUNE_GAME_DIR), 0);
+    platform::Install(platform::sdl_gl::CreateBackend());
+    std::vector<EmbeddedPicture> pictures;
+    for (const EmbeddedAsset& asset : EmbeddedPictures())
+      pictures.push_back({asset.name, asset.data, asset.size});
+    StartUp(pictures);
+    StartJourney();
+    ASSERT_EQ(game.showTitle, 0) << "the shipped map starts a journey";
+  }
+  static void TearDownTestSuite() {
+    platform::Install(nullptr);
+    platform::ClearEmbedded();
+  }
+
+  void SetUp() override {
+    game.tunnelFade = 0;
+    game.fadeStepTime = 0;
+  }
+
+  static platform::Backend& Real() { return platform::CurrentBackend(); }
+
+  static Pixels Frame(bool kept) {
+    UseChunkCache(Real(), kept);
+    platform::Cls();
+    DrawGame();
+    Pixels pixels = platform::sdl_gl::ReadPixels(Real());
+    platform::Flip();
+    return pixels;
+  }
+
+  // A frame with the chunks on, once the chunks in view are rendered (when
+  // the view can be kept at all).
+  static Pixels KeptFrame(bool& fromChunks) {
+    Pixels pixels;
+    for (int i = 0; i < 20; ++i) {
+      pixels = Frame(true);
+      fromChunks = ChunkCacheStats(Real()).lastFromChunks;
+      if (fromChunks) break;
+    }
+    return pixels;
+  }
+
+  static void Check(const Pixels& kept, const Pixels& direct, Tally& tally, const std::string& what) {
+    ASSERT_EQ(kept.size(), direct.size());
+    const Difference d = Compare(kept, direct);
+    tally.Add(d);
+    EXPECT_LE(static_cast<double>(d.pixels), kMostPixelsDiffering * (kept.size() / 4))
+        << what << ": " << d.pixels << " pixels differ";
+    EXPECT_LE(d.levels, kMostLevels) << what;
+  }
+
+  static void Report(const char* name, const Tally& tally) {
+    std::printf("%s: %zu frames compared, %zu with any difference; worst %zu pixels (%.3f %%), %d levels\n",
+                name, tally.frames, tally.framesDiffering, tally.worst.pixels,
+                100.0 * static_cast<double>(tally.worst.pixels) / (800.0 * 600.0), tally.worst.levels);
+  }
+
+  // The station whose view holds the most map items.
+  static const TNode* Busiest() {
+    const TNode* best = nullptr;
+    std::size_t most = 0;
+    for (const auto& node : TNode::list) {
+      if (node->special != kStopPoint) continue;
+      std::size_t items = 0;
+      for (const auto& tile : TTile::list) {
+        const float tx = tile->x * 1000.0f, ty = tile->y * 1000.0f;
+        if (tx + 1000 < node->coord->x - 600 || tx > node->coord->x + 600 ||
+            ty + 1000 < node->coord->y - 500 || ty > node->coord->y + 500)
+          continue;
+        items += tile->roads.size() + tile->rails.size() + tile->objects.size() +
+                 tile->polygons.size() + tile->bottomPolygons.size();
+      }
+      if (!best || items > most) best = node.get(), most = items;
+    }
+    return best;
+  }
+
+  static void LookAt(float x, float y) {
+    game.cameraX = static_cast<std::int32_t>(std::floor(x)) - 400;
+    game.cameraY = static_cast<std::int32_t>(std::floor(y)) - 300;
+  }
+};
+
+TEST_F(StaticPartOnTheShippedMap, EveryDarknessOverAGridOfCameras) {
+  const TNode* busiest = Busiest();
+  ASSERT_NE(busiest, nullptr);
+  const std::int32_t bx = static_cast<std::int32_t>(busiest->coord->x);
+  const std::int32_t by = static_cast<std::int32_t>(busiest->coord->y);
+  // A tile corner below the station, and cameras just either side of it.
+  const std::int32_t tx = (bx + 500) / 1000 * 1000, ty = (by / 1000 + 1) * 1000;
+  const struct {
+    std::int32_t x, y;
+    bool kept;  // false: items there show from some cameras only
+    const char* what;
+  } cameras[] = {
+      {bx - 400, by - 300, true, "the busiest station"},
+      {tx - 400, ty - 300, true, "a tile corner mid-window"},
+      {tx, ty, true, "a tile corner at the window's corner"},
+      {tx - 1, ty + 1, true, "a unit off a tile corner"},
+      {tx - 800, ty - 600, true, "a tile corner at the far corner"},
+      {-1337, -911, true, "negative, beyond the map's corner"},
+      {-600, -500, false, "negative, over the items tile 0 holds below 0"},
+      {-250001, 70003, true, "far off the map"},
+      {9000017, -8000011, true, "very far off"},
+  };
+  Tally tally;
+  for (const auto& camera : cameras) {
+    for (int darkness = 0; darkness <= 9; ++darkness) {
+      game.cameraX = camera.x;
+      game.cameraY = camera.y;
+      game.darkness = darkness;
+      const std::string what = std::string(camera.what) + ", darkness " + std::to_string(darkness);
+      bool fromChunks = false;
+      const Pixels kept = KeptFrame(fromChunks);
+      EXPECT_EQ(fromChunks, camera.kept) << what;
+      const Pixels direct = Frame(false);
+      Check(kept, direct, tally, what);
+    }
+  }
+  game.darkness = 0;
+  Report("grid", tally);
+}
+
+// Drives the camera along the rail line at `step` units a frame, starting a
+// fade into a tunnel and back out; every frame is compared.
+TEST_F(StaticPartOnTheShippedMap, DrivingThroughNewChunksAndTunnelFades) {
+  std::vector<const TNode*> line;
+  for (const auto& node : TNode::list) line.push_back(node.get());
+  ASSERT_GT(line.size(), 40u);
+
+  Tally tally;
+  std::size_t frames = 0, shown = 0, mostPainted = 0, fadeSteps = 0, stepsShown = 0;
+  const float step = 7.0f;  // about what a frame every tenth tick sees at top speed
+  game.darkness = 0;
+  // From the busiest station on, where the map is densest.
+  const TNode* busiest = Busiest();
+  std::size_t node = static_cast<std::size_t>(
+      std::find(line.begin(), line.end(), busiest) - line.begin());
+  float along = 0.0f;
+  int sinceStep = 0;
+  // The journey's map judged and the first view rendered, as at its start.
+  LookAt(line[node]->coord->x, line[node]->coord->y);
+  bool ready = false;
+  KeptFrame(ready);
+  ASSERT_TRUE(ready);
+  while (frames < 400 && node + 1 < line.size()) {
+    const TNode& a = *line[node];
+    const TNode& b = *line[node + 1];
+    const float length = std::hypot(b.coord->x - a.coord->x, b.coord->y - a.coord->y);
+    if (along >= length) {
+      along -= length;
+      ++node;
+      continue;
+    }
+    const float t = length > 0 ? along / length : 0.0f;
+    LookAt(a.coord->x + t * (b.coord->x - a.coord->x), a.coord->y + t * (b.coord->y - a.coord->y));
+    along += step;
+
+    // Into the dark over the first half, back to daylight over the second;
+    // a step every 30 frames, the fade's direction known before it.
+    game.tunnelFade = frames < 200 ? 1 : -1;
+    bool stepped = false;
+    if (++sinceStep == 30) {
+      sinceStep = 0;
+      const int before = game.darkness;
+      game.darkness = std::clamp(game.darkness + game.tunnelFade, 0, 9);
+      stepped = game.darkness != before;
+      fadeSteps += stepped;
+    }
+
+    const Pixels kept = Frame(true);
+    const platform::sdl_gl::ChunkStats stats = ChunkCacheStats(Real());
+    const Pixels direct = Frame(false);
+    Check(kept, direct, tally, "frame " + std::to_string(frames));
+    shown += stats.lastFromChunks;
+    mostPainted = std::max(mostPainted, stats.lastPainted);
+    if (stepped) stepsShown += stats.lastFromChunks;
+    ++frames;
+  }
+  Report("drive", tally);
+  std::printf("drive: %zu of %zu frames from chunks, at most %zu chunks rendered in a frame, "
+              "%zu of %zu darkness steps shown from chunks rendered ahead\n",
+              shown, frames, mostPainted, stepsShown, fadeSteps);
+  EXPECT_EQ(shown, frames) << "every frame comes from chunks";
+  EXPECT_EQ(stepsShown, fadeSteps);
+  EXPECT_LE(mostPainted, 2u);
+  EXPECT_GE(fadeSteps, 10u);
+}
+
+}  // namespace
