@@ -121,7 +121,7 @@ const BitmapGlyph kGlyphs[] = {
 
 class BuiltinFace : public FontFace {
  public:
-  BuiltinFace() {
+  explicit BuiltinFace(std::shared_ptr<Atlas> atlas) : FontFace(std::move(atlas)) {
     for (const BitmapGlyph& source : kGlyphs) {
       std::array<std::uint8_t, kColumns * kRows> coverage{};
       for (int row = 0; row < kRows; ++row) {
@@ -151,6 +151,8 @@ class BuiltinFace : public FontFace {
 
 }  // namespace
 
-std::unique_ptr<FontFace> MakeBuiltinFace() { return std::make_unique<BuiltinFace>(); }
+std::unique_ptr<FontFace> MakeBuiltinFace(const std::shared_ptr<Atlas>& atlas) {
+  return std::make_unique<BuiltinFace>(atlas);
+}
 
 }  // namespace platform::sdl_gl

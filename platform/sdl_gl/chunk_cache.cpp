@@ -79,16 +79,16 @@ bool ChunkCache::Ready() {
   if (support_ < 0) support_ = HasRenderTargets() ? 1 : 0;
   if (support_ == 0) return false;
   if (!target_) {
-    target_ = std::make_unique<Texture>(kTargetSide, kTargetSide, std::vector<std::uint8_t>{});
-    scratch_ = std::make_unique<Texture>(kChunk, kChunk, std::vector<std::uint8_t>{});
+    target_ = std::make_unique<Texture>(kTargetSide, kTargetSide);
+    scratch_ = std::make_unique<Texture>(kChunk, kChunk);
   }
-  renderer_.Prepare(*target_);
-  renderer_.Prepare(*scratch_);
-  if (scratch_->Name() == madeFor_ && framebuffer_ != 0) return true;
+  const unsigned targetName = renderer_.Prepare(*target_);
+  const unsigned scratchName = renderer_.Prepare(*scratch_);
+  if (scratchName == madeFor_ && framebuffer_ != 0) return true;
 
   // New textures (or a new context): a new framebuffer around the scratch.
   Forget();
-  glBindTexture(GL_TEXTURE_2D, target_->Name());
+  glBindTexture(GL_TEXTURE_2D, targetName);
   // Chunks are composed pixel for pixel.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -98,14 +98,14 @@ bool ChunkCache::Ready() {
     framebuffer_ = name;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scratch_->Name(), 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scratchName, 0);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  renderer_.ForgetState();  // the binding and the framebuffer are the renderer's again
   if (!complete) {
     support_ = 0;
     return false;
   }
-  madeFor_ = scratch_->Name();
+  madeFor_ = scratchName;
   return true;
 }
 
@@ -181,16 +181,17 @@ void ChunkCache::Paint(int index, const Wanted& chunk, const StaticPainter& pain
   // Drawn at the corner of a framebuffer of its own, as the window is: the
   // GPU's interpolation rounds by the distance from that corner, so a chunk
   // drawn far into the big texture would come out a level off here and there.
-  renderer_.DrawTo(framebuffer_, 0, 0, kChunk, kChunk);
+  renderer_.DrawInto(RenderTarget{framebuffer_, kChunk, kChunk, 0.0f, 0.0f});
   renderer_.Clear();
   // Seen from the chunk's corner, the chunk is the top-left of the window.
   paint({static_cast<std::int32_t>(chunk.cx * kChunk), static_cast<std::int32_t>(chunk.cy * kChunk),
          chunk.darkness});
   renderer_.Flush();
-  glBindTexture(GL_TEXTURE_2D, target_->Name());
+  glBindTexture(GL_TEXTURE_2D, renderer_.Prepare(*target_));
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, (index % kSlotsPerRow) * kChunk,
                       (index / kSlotsPerRow) * kChunk, 0, 0, kChunk, kChunk);
-  renderer_.DrawToWindow();
+  renderer_.ForgetState();
+  renderer_.DrawIntoWindow();
   ++stats_.painted;
   ++stats_.lastPainted;
 }
@@ -199,7 +200,6 @@ void ChunkCache::Compose(const StaticView& view, const Range& visible) {
   const std::size_t count =
       static_cast<std::size_t>((visible.x1 - visible.x0 + 1) * (visible.y1 - visible.y0 + 1));
   Vertex* v = renderer_.Reserve(target_.get(), Primitive::Triangles, BlendMode::Solid, 6 * count);
-  constexpr float kTexel = 1.0f / ChunkCache::kTargetSide;
   for (std::int64_t cy = visible.y0; cy <= visible.y1; ++cy) {
     for (std::int64_t cx = visible.x0; cx <= visible.x1; ++cx) {
       const int index = Find(cx, cy, view.darkness);
@@ -208,10 +208,10 @@ void ChunkCache::Compose(const StaticView& view, const Range& visible) {
       const float left = static_cast<float>(cx * kChunk - view.cameraX);
       const float top = static_cast<float>(cy * kChunk - view.cameraY);
       const float right = left + kChunk, bottom = top + kChunk;
-      // The slot's rows run up from its GL corner: its top row is its last.
-      const float u0 = static_cast<float>((index % kSlotsPerRow) * kChunk) * kTexel;
-      const float v1 = static_cast<float>((index / kSlotsPerRow) * kChunk) * kTexel;
-      const float u1 = u0 + kChunk * kTexel, v0 = v1 + kChunk * kTexel;
+      // In texels. The slot's rows run up from its GL corner: its top row is its last.
+      const float u0 = static_cast<float>((index % kSlotsPerRow) * kChunk);
+      const float v1 = static_cast<float>((index / kSlotsPerRow) * kChunk);
+      const float u1 = u0 + kChunk, v0 = v1 + kChunk;
       const Vertex corners[4] = {{left, top, u0, v0, 255, 255, 255, 255},
                                  {right, top, u1, v0, 255, 255, 255, 255},
                                  {right, bottom, u1, v1, 255, 255, 255, 255},

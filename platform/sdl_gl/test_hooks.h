@@ -15,8 +15,13 @@ namespace platform::sdl_gl {
 std::vector<std::uint8_t> ReadPixels(Backend& backend);
 // glDraw* calls of the last frame shown.
 std::size_t DrawCallsLastFrame(Backend& backend);
-// Textures uploaded to the GPU since the backend was made.
+// Texture uploads (whole or sub-image) since the backend was made, and their bytes.
 std::size_t TextureUploads(Backend& backend);
+std::size_t TextureBytesUploaded(Backend& backend);
+// Drops draws wholly outside the window before they are batched (on by
+// default), and how many it dropped since the backend was made.
+void SetCulling(Backend& backend, bool on);
+std::size_t DrawsCulled(Backend& backend);
 // The kept static part of the driving screen: on by default; off, every
 // frame draws it directly. Switching keeps the chunks already rendered.
 void UseChunkCache(Backend& backend, bool on);

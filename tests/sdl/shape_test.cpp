@@ -131,3 +131,76 @@ TEST_F(ShapeTest, DrawsSharingTextureAndPrimitiveGoOutInOneCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every kind of draw on, across and just beyond each edge and corner of the
+// window, turned and upright.
+void DrawAroundTheEdges(const platform::PictureRef& plain, const platform::PictureRef& centred,
+                        const platform::FontRef& font) {
+  const float offsets[] = {-40, -21, -12.5f, -8, -6, -4.5f, -3, -2, -1.5f, -1, -0.5f, -0.25f, 0,
+                           0.25f, 0.5f, 1, 2, 3.5f};
+  const float turns[] = {0, 37, 90, 180, 300};
+  // Points near each edge: (x, y) on the edge line plus an offset outwards.
+  struct Edge {
+    float x, y, outX, outY;
+  } edges[] = {{0, 300, -1, 0},  {800, 300, 1, 0}, {400, 0, 0, -1}, {400, 600, 0, 1},
+               {0, 0, -1, -1},   {800, 0, 1, -1},  {0, 600, -1, 1}, {800, 600, 1, 1}};
+  int k = 0;
+  for (const Edge& e : edges)
+    for (float d : offsets) {
+      const float x = e.x + e.outX * d, y = e.y + e.outY * d;
+      const float along = static_cast<float>(k % 7) * 3.0f;
+      const float turn = turns[k % 5];
+      ++k;
+      platform::SetColor(255, 255 - (k * 7) % 200, (k * 13) % 255);
+      platform::SetRotation(turn);
+      platform::DrawImage(plain, x + e.outY * along, y + e.outX * along);
+      platform::DrawImage(centred, x - e.outY * along, y - e.outX * along);
+      platform::DrawLine(x, y, x + e.outY * 15 + 1, y + e.outX * 15 + 1, k % 2 == 0);
+      platform::DrawLine(x, y, x - e.outX * 9, y - e.outY * 9, k % 3 == 0);
+      platform::SetRotation(0);
+      platform::DrawOval(x - 5 + along, y - 3, 10, 6);
+      platform::DrawPoly({x, y, x + 7, y + 2, x + 3, y + 9});
+      platform::SetRotation(90);  // (x, y) turns to (-y, x): drawn from there
+      platform::DrawPoly({y, -x, y + 4, -x - 6, y + 8, -x});
+      platform::SetImageFont(k % 2 ? font : nullptr);
+      platform::SetRotation(turn);
+      platform::DrawText("Kestrune", x - 20, y - 10);
+      platform::SetRotation(0);
+    }
+  platform::SetImageFont(nullptr);
+  platform::SetColor(255, 255, 255);
+}
+
+TEST_F(ShapeTest, CullingWhatLiesOutsideChangesNoPixel) {
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < 9 * 7; ++i)
+    px.insert(px.end(), {static_cast<std::uint8_t>(40 + i * 3), static_cast<std::uint8_t>(200 - i),
+                         static_cast<std::uint8_t>(i * 4), 255});
+  const std::vector<std::uint8_t> png = sdl_test::EncodePng(9, 7, true, px);
+  const platform::PictureRef plain = platform::LoadImage(sdl_test::Embed("edge.png", png));
+  platform::SetHandleCentring(true);
+  const platform::PictureRef centred = platform::LoadImage(sdl_test::Embed("edge_c.png", png));
+  platform::SetHandleCentring(false);
+  const platform::FontRef font = platform::LoadImageFont(sdl_test::FontPath(), 16);
+  ASSERT_TRUE(plain && centred && font);
+  platform::Backend& backend = platform::CurrentBackend();
+
+  platform::sdl_gl::SetCulling(backend, false);
+  platform::Cls();
+  DrawAroundTheEdges(plain, centred, font);
+  const Frame everything;
+  platform::Flip();
+  EXPECT_EQ(platform::sdl_gl::DrawsCulled(backend), 0u);
+
+  platform::sdl_gl::SetCulling(backend, true);
+  platform::Cls();
+  DrawAroundTheEdges(plain, centred, font);
+  const Frame culled;
+  EXPECT_GT(platform::sdl_gl::DrawsCulled(backend), 100u) << "too little lay outside to test";
+  EXPECT_GT(culled.LitCount(), 2000);
+  EXPECT_TRUE(culled.SameAs(everything));
+}
+
+}  // namespace
