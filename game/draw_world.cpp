@@ -78,7 +78,8 @@ void DrawStaticPart(const platform::StaticView& view) {
   platform::TileImage(game.grass, -static_cast<float>(game.cameraX),
                       -static_cast<float>(game.cameraY));
 
-  TTile::DrawBottomLayer();
+  // A drawing of part of the window leaves out the tiles that cannot reach it.
+  TTile::DrawBottomLayer([&view](const TTile& tile) { return ReachesInto(tile, view); });
 }
 
 }  // namespace

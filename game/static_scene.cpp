@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "game/game_state.h"
@@ -21,13 +22,11 @@ namespace {
 // reaches farther, it shows from the cameras that see its tile only.
 constexpr double kTileSize = 1000.0;
 constexpr double kReach = 200.0;
-constexpr double kWindowWidth = 800.0;
-constexpr double kWindowHeight = 600.0;
 
-// The spots beyond are remembered, four boxes a tile at most (one a side),
-// and each frame's window is checked against them. A map with more such
-// tiles than this, or with items drawn without regard to the camera, is
-// always drawn directly.
+// The spots beyond are handed on, four boxes a tile at most (one a side),
+// each with the cameras its tile is seen from; the backend checks them
+// against each frame's window. A map with more such tiles than this, or with
+// items drawn without regard to the camera, is always drawn as it comes.
 constexpr std::size_t kMostFarTiles = 64;
 
 // This many map items are judged a frame, so that no frame does work that
@@ -46,11 +45,6 @@ void Merge(Box& into, const Box& box) {
   if (box.Empty()) return;
   into = {std::min(into.left, box.left), std::min(into.top, box.top),
           std::max(into.right, box.right), std::max(into.bottom, box.bottom)};
-}
-
-bool Overlaps(const Box& a, const Box& b) {
-  return !a.Empty() && !b.Empty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom &&
-         b.top <= a.bottom;
 }
 
 // What an item can cover, grown by `spread` around each of its points. An
@@ -112,6 +106,7 @@ Cover CoverOf(const TObject& object) {
 // The spots a tile's items cover beyond its widened square, a box a side.
 struct Beyond {
   Box sides[4] = {kNothing, kNothing, kNothing, kNothing};
+  Box reach = kNothing;  // all that the tile's items cover
   bool unbound = false;
 
   bool Any() const {
@@ -123,6 +118,7 @@ struct Beyond {
     unbound = unbound || cover.unbound;
     const Box& b = cover.box;
     if (b.Empty()) return;
+    Merge(reach, b);
     if (b.left < square.left) Merge(sides[0], {b.left, b.top, std::min(b.right, square.left), b.bottom});
     if (b.right > square.right) Merge(sides[1], {std::max(b.left, square.right), b.top, b.right, b.bottom});
     if (b.top < square.top) Merge(sides[2], {b.left, b.top, b.right, std::min(b.bottom, square.top)});
@@ -135,6 +131,18 @@ struct Beyond {
       if (item) Add(CoverOf(*item), square);
   }
 };
+
+// The cameras that TTile::IsVisible passes the tile for.
+void SeenFrom(const TTile& tile, platform::CameraBoundSpot& spot) {
+  auto whole = [](double v) {
+    return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+  };
+  const double left = kTileSize * tile.x, top = kTileSize * tile.y;
+  spot.fromLeft = whole(left - 1000.0);
+  spot.fromRight = whole(left + kTileSize + 200.0);
+  spot.fromTop = whole(top - 800.0);
+  spot.fromBottom = whole(top + kTileSize + 200.0);
+}
 
 Beyond BeyondOf(const TTile& tile) {
   const double left = kTileSize * tile.x, top = kTileSize * tile.y;
@@ -163,16 +171,18 @@ struct MapJudgement {
   std::uint32_t journey = 0;
   std::vector<std::weak_ptr<TTile>> tiles;
   std::size_t next = 0;
-  std::vector<Box> beyond;  // where items show from some cameras only
+  std::vector<platform::CameraBoundSpot> spots;
+  std::unordered_map<const TTile*, Box> reach;  // of the tiles judged so far
   std::size_t farTiles = 0;
-  bool never = false;  // no window is the same from every camera
+  bool never = false;  // drawn in part without regard to the camera, or too much so
 
   void Restart() {
     ++journey;
     leadCar = game.leadCar;
     tiles.assign(TTile::list.begin(), TTile::list.end());
     next = 0;
-    beyond.clear();
+    spots.clear();
+    reach.clear();
     farTiles = 0;
     never = false;
   }
@@ -185,23 +195,24 @@ struct MapJudgement {
       if (const std::shared_ptr<TTile> tile = tiles[next].lock()) {
         items += ItemCount(*tile);
         const Beyond far = BeyondOf(*tile);
+        reach[tile.get()] = far.reach;
         if (far.Any()) {
           ++farTiles;
           never = never || far.unbound || farTiles > kMostFarTiles;
-          for (const Box& side : far.sides)
-            if (!side.Empty()) beyond.push_back(side);
+          for (const Box& side : far.sides) {
+            if (side.Empty()) continue;
+            platform::CameraBoundSpot spot;
+            spot.left = static_cast<float>(side.left);
+            spot.top = static_cast<float>(side.top);
+            spot.right = static_cast<float>(side.right);
+            spot.bottom = static_cast<float>(side.bottom);
+            SeenFrom(*tile, spot);
+            spots.push_back(spot);
+          }
         }
       }
       ++next;
     }
-  }
-
-  bool SameFromEveryCamera(std::int32_t cameraX, std::int32_t cameraY) const {
-    if (!Done() || never) return false;
-    const Box window{static_cast<double>(cameraX), static_cast<double>(cameraY),
-                     cameraX + kWindowWidth, cameraY + kWindowHeight};
-    return std::none_of(beyond.begin(), beyond.end(),
-                        [&](const Box& b) { return Overlaps(b, window); });
   }
 };
 
@@ -222,6 +233,18 @@ std::int32_t NextDarkness() {
 
 }  // namespace
 
+bool ReachesInto(const TTile& tile, const platform::StaticView& view) {
+  if (view.width <= 0 || view.height <= 0) return true;
+  const MapJudgement& judgement = Judgement();
+  const auto it = judgement.reach.find(&tile);
+  if (it == judgement.reach.end()) return true;
+  const Box& b = it->second;
+  const double left = static_cast<double>(view.cameraX) + view.left;
+  const double top = static_cast<double>(view.cameraY) + view.top;
+  return !b.Empty() && b.left <= left + view.width && b.right >= left && b.top <= top + view.height &&
+         b.bottom >= top;
+}
+
 platform::StaticKey StaticKeyNow() {
   MapJudgement& judgement = Judgement();
   // Every new journey makes a new lead car before it reads the map.
@@ -231,7 +254,13 @@ platform::StaticKey StaticKeyNow() {
   platform::StaticKey key;
   key.view = {game.cameraX, game.cameraY, game.darkness};
   key.nextDarkness = NextDarkness();
+  key.now = platform::Millisecs();
+  // A fade steps on its first tick more than 213 ms after the last step, or
+  // after it began.
+  key.nextDarknessAt = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(game.fadeStepTime != 0 ? game.fadeStepTime : key.now) + 214u);
   key.journey = judgement.journey;
-  key.sameFromEveryCamera = judgement.SameFromEveryCamera(game.cameraX, game.cameraY);
+  key.keepable = judgement.Done() && !judgement.never;
+  key.cameraBound = &judgement.spots;
   return key;
 }

@@ -77,20 +77,35 @@ struct StaticView {
   std::int32_t cameraX = 0;
   std::int32_t cameraY = 0;
   std::int32_t darkness = 0;
+  // The part of the window wanted, from (left, top) of it, width x height;
+  // what lies outside it need not be drawn. A width of 0: all of the window.
+  std::int32_t left = 0, top = 0, width = 0, height = 0;
+};
+
+// A spot of the world whose items show from some cameras only: from the
+// camera positions in the `from` box (edges included), not from the others.
+// (The items of a tile that reach beyond the widened window its tile is
+// culled by are such spots.)
+struct CameraBoundSpot {
+  float left = 0, top = 0, right = 0, bottom = 0;  // world units its items may cover
+  std::int32_t fromLeft = 0, fromTop = 0, fromRight = 0, fromBottom = 0;
 };
 
 // What the static part of a frame depends on. While `journey` and the drawing
-// state it starts from stay the same, each of its pixels in the window of a
-// frame with `sameFromEveryCamera` shows what that spot of the world shows at
-// that darkness from every camera whose window holds it, so a backend may keep
-// parts of it between frames.
+// state it starts from stay the same, the static part seen from any camera is
+// the same picture of the world at that darkness, shifted by the camera, but
+// for the camera-bound spots: so a backend may keep parts of it between frames.
 struct StaticKey {
   StaticView view;                // this frame's camera and darkness
   std::int32_t nextDarkness = 0;  // the darkness the fade steps to next; `view.darkness` when none is under way
+  std::int32_t now = 0;           // the clock (Millisecs) as this frame is drawn
+  std::int32_t nextDarknessAt = 0;  // when the fade steps next, on that clock
   std::uint32_t journey = 0;      // changes whenever the map may have changed
-  // False when an item that shows from some cameras only (one that reaches
-  // far beyond its tile, say) touches this frame's window.
-  bool sameFromEveryCamera = false;
+  // False when the static part must be drawn as it comes (the map not yet
+  // judged, or drawn in part without regard to the camera).
+  bool keepable = false;
+  // The camera-bound spots of the map, while `keepable`; valid during the call.
+  const std::vector<CameraBoundSpot>* cameraBound = nullptr;
 };
 
 // Draws the static part for a view through the front functions below.

@@ -1,6 +1,7 @@
 // The real backend: ties the window, the renderer, the decoders, the mixer
 // and the message box to the platform contract.
 #include <cstdio>
+#include <functional>
 
 #include "platform/sdl_gl/chunk_cache.h"
 #include "platform/sdl_gl/mixer.h"
@@ -90,7 +91,7 @@ class SdlGlBackend final : public Backend {
 
   bool KeyDown(int virtualKey) override { return window_.KeyDown(virtualKey); }
   bool TakeCloseRequest() override { return window_.TakeCloseRequest(); }
-  std::int32_t Millisecs() override { return Window::Millisecs(); }
+  std::int32_t Millisecs() override { return clock_ ? clock_() : Window::Millisecs(); }
   void PlaySound(const Sound& sound) override { mixer_.Play(sound); }
 
   void MessageBox(const String& caption, const String& text) override {
@@ -112,12 +113,14 @@ class SdlGlBackend final : public Backend {
   Renderer& renderer() { return renderer_; }
   Mixer& mixer() { return mixer_; }
   ChunkCache& chunks() { return chunks_; }
+  void SetClock(std::function<std::int32_t()> clock) { clock_ = std::move(clock); }
 
  private:
   Window window_;
   Renderer renderer_;
   ChunkCache chunks_;
   bool drawnSinceClear_ = false;
+  std::function<std::int32_t()> clock_;  // a measured run's own; empty: the real one
   Mixer mixer_;
   std::unique_ptr<FontFace> builtin_;
 };
@@ -155,6 +158,10 @@ void SetCulling(Backend& backend, bool on) {
 std::size_t DrawsCulled(Backend& backend) {
   SdlGlBackend* real = Real(backend);
   return real ? real->renderer().Culled() : 0;
+}
+
+void SetClock(Backend& backend, std::function<std::int32_t()> clock) {
+  if (SdlGlBackend* real = Real(backend)) real->SetClock(std::move(clock));
 }
 
 void UseChunkCache(Backend& backend, bool on) {

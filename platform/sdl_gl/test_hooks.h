@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -26,6 +28,8 @@ std::size_t DrawsCulled(Backend& backend);
 // frame draws it directly. Switching keeps the chunks already rendered.
 void UseChunkCache(Backend& backend, bool on);
 ChunkStats ChunkCacheStats(Backend& backend);
+// The clock Millisecs reads from now on; an empty one is the real clock.
+void SetClock(Backend& backend, std::function<std::int32_t()> clock);
 // Voices still playing.
 std::size_t ActiveVoices(Backend& backend);
 // Decoded length of a sound in frames (samples per channel), and its rate.

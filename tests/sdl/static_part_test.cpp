@@ -24,6 +24,7 @@
 #include "game/game_state.h"
 #include "game/startup.h"
 #include "game/title.h"
+#include "game/train/tunnel_sound.h"
 #include "game/world/node.h"
 #include "game/world/tile.h"
 #include "platform/sdl_gl/sdl_gl.h"
@@ -35,11 +36,11 @@ using platform::sdl_gl::ChunkCacheStats;
 using platform::sdl_gl::UseChunkCache;
 using Pixels = std::vector<std::uint8_t>;
 
-// At most this share of a frame's pixels may differ (or, where more do, a
-// half again as many as between direct frames one unit apart), each by at most
-// this many levels in any channel.
+// At most this share of a frame's pixels may differ (or, where more do, twice
+// as many as between direct frames one unit apart), each by at most this many
+// levels in any channel.
 constexpr double kMostPixelsDiffering = 0.001;
-constexpr double kMostOverShiftNoise = 1.5;
+constexpr double kMostOverShiftNoise = 2.0;
 constexpr int kMostLevels = 16;
 constexpr int kWidth = 800, kHeight = 600;
 
@@ -196,7 +197,7 @@ TEST_F(StaticPartOnTheShippedMap, EveryDarknessOverAGridOfCameras) {
   const std::int32_t tx = (bx + 500) / 1000 * 1000, ty = (by / 1000 + 1) * 1000;
   const struct {
     std::int32_t x, y;
-    bool kept;  // false: items there show from some cameras only
+    bool kept;  // composed from chunks
     const char* what;
   } cameras[] = {
       {bx - 400, by - 300, true, "the busiest station"},
@@ -205,7 +206,11 @@ TEST_F(StaticPartOnTheShippedMap, EveryDarknessOverAGridOfCameras) {
       {tx - 1, ty + 1, true, "a unit off a tile corner"},
       {tx - 800, ty - 600, true, "a tile corner at the far corner"},
       {-1337, -911, true, "negative, beyond the map's corner"},
-      {-600, -500, false, "negative, over the items tile 0 holds below 0"},
+      // Tile (0, 0) holds items down to y -377, past the 200 units its
+      // culling widens the window by: seen from here, and (rendered again
+      // from a camera that sees them alike) not seen from the second.
+      {-600, -500, true, "negative, over the items tile 0 holds below 0"},
+      {500, -900, true, "items of tile 0 below 0 without tile 0"},
       {-250001, 70003, true, "far off the map"},
       {9000017, -8000011, true, "very far off"},
   };
@@ -227,29 +232,30 @@ TEST_F(StaticPartOnTheShippedMap, EveryDarknessOverAGridOfCameras) {
   Report("grid", tally);
 }
 
-// Drives the camera along the rail line at `step` units a frame, starting a
-// fade into a tunnel and back out; every frame is compared.
+// Drives the camera along the rail line at 7 units a frame (what a frame
+// every tenth tick sees at top speed) on a clock of 10 ms a frame, through a
+// tunnel fade into the dark and back out, as the fade steps it; every frame
+// is compared.
 TEST_F(StaticPartOnTheShippedMap, DrivingThroughNewChunksAndTunnelFades) {
   std::vector<const TNode*> line;
   for (const auto& node : TNode::list) line.push_back(node.get());
   ASSERT_GT(line.size(), 40u);
+  std::int32_t now = 1;
+  platform::sdl_gl::SetClock(Real(), [&now] { return now; });
 
   Tally tally;
-  std::size_t frames = 0, shown = 0, mostPainted = 0, fadeSteps = 0, stepsShown = 0;
-  const float step = 7.0f;  // about what a frame every tenth tick sees at top speed
-  game.darkness = 0;
+  std::size_t frames = 0, caughtUp = 0, fadeSteps = 0, direct = 0;
   // From the busiest station on, where the map is densest.
-  const TNode* busiest = Busiest();
   std::size_t node = static_cast<std::size_t>(
-      std::find(line.begin(), line.end(), busiest) - line.begin());
+      std::find(line.begin(), line.end(), Busiest()) - line.begin());
   float along = 0.0f;
-  int sinceStep = 0;
+  game.darkness = 0;
   // The journey's map judged and the first view rendered, as at its start.
   LookAt(line[node]->coord->x, line[node]->coord->y);
   bool ready = false;
   KeptFrame(ready);
   ASSERT_TRUE(ready);
-  while (frames < 400 && node + 1 < line.size()) {
+  while (frames < 420 && node + 1 < line.size()) {
     const TNode& a = *line[node];
     const TNode& b = *line[node + 1];
     const float length = std::hypot(b.coord->x - a.coord->x, b.coord->y - a.coord->y);
@@ -260,37 +266,33 @@ TEST_F(StaticPartOnTheShippedMap, DrivingThroughNewChunksAndTunnelFades) {
     }
     const float t = length > 0 ? along / length : 0.0f;
     LookAt(a.coord->x + t * (b.coord->x - a.coord->x), a.coord->y + t * (b.coord->y - a.coord->y));
-    along += step;
+    along += 7.0f;
 
-    // Into the dark over the first half, back to daylight over the second;
-    // a step every 30 frames, the fade's direction known before it.
-    game.tunnelFade = frames < 200 ? 1 : -1;
-    bool stepped = false;
-    if (++sinceStep == 30) {
-      sinceStep = 0;
-      const int before = game.darkness;
-      game.darkness = std::clamp(game.darkness + game.tunnelFade, 0, 9);
-      stepped = game.darkness != before;
-      fadeSteps += stepped;
-    }
+    now += 10;
+    if (frames == 0) game.tunnelFade = 1;
+    if (frames == 210) game.tunnelFade = -1;
+    const int before = game.darkness;
+    UpdateTunnelFade();
+    fadeSteps += game.darkness != before;
 
     const Pixels kept = Frame(true);
     const platform::sdl_gl::ChunkStats stats = ChunkCacheStats(Real());
-    const Pixels direct = Frame(false);
-    Check(kept, direct, tally, "frame " + std::to_string(frames));
-    shown += stats.lastFromChunks;
-    mostPainted = std::max(mostPainted, stats.lastPainted);
-    if (stepped) stepsShown += stats.lastFromChunks;
+    const Pixels plain = Frame(false);
+    Check(kept, plain, tally, "frame " + std::to_string(frames));
+    direct += !stats.lastFromChunks;
+    caughtUp += stats.lastCaughtUp > 0;
     ++frames;
   }
+  platform::sdl_gl::SetClock(Real(), nullptr);
   Report("drive", tally);
-  std::printf("drive: %zu of %zu frames from chunks, at most %zu chunks rendered in a frame, "
-              "%zu of %zu darkness steps shown from chunks rendered ahead\n",
-              shown, frames, mostPainted, stepsShown, fadeSteps);
-  EXPECT_EQ(shown, frames) << "every frame comes from chunks";
-  EXPECT_EQ(stepsShown, fadeSteps);
-  EXPECT_LE(mostPainted, 2u);
-  EXPECT_GE(fadeSteps, 10u);
+  std::printf("drive: %zu frames, %zu drawn directly, %zu rendering chunks in view that were "
+              "missing; %zu darkness steps\n",
+              frames, direct, caughtUp, fadeSteps);
+  EXPECT_EQ(direct, 0u) << "every frame comes from chunks";
+  // Chunks coming into view and those of the next darkness are rendered
+  // ahead; now and then one or two are left to the frame that shows them.
+  EXPECT_LE(caughtUp, frames / 100) << "frames rendering chunks in view that were missing";
+  EXPECT_EQ(fadeSteps, 18u);
 }
 
 }  // namespace

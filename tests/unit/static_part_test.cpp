@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <tuple>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "game/draw_world.h"
@@ -173,30 +174,43 @@ TEST_F(StaticPartTest, TheKeyFollowsTheFadeTheJourneyAndTheMap) {
   }
   game.tunnelFade = 0;
 
-  game.cameraX = 500;
-  game.cameraY = 300;
   const platform::StaticKey first = JudgedKey();
-  EXPECT_TRUE(first.sameFromEveryCamera);
+  EXPECT_TRUE(first.keepable);
+  ASSERT_NE(first.cameraBound, nullptr);
+  EXPECT_TRUE(first.cameraBound->empty());
   EXPECT_EQ(JudgedKey().journey, first.journey) << "the same journey, frame after frame";
   NewTrain();  // what every new journey does first
   const platform::StaticKey second = StaticKeyNow();
   EXPECT_NE(second.journey, first.journey);
 
-  // A road running 201 units past its tile (0, 0) shows at one camera and not
-  // at another over the same spot; 198 units past stays within the widening.
+  // A road running 198 units past its tile (0, 0) shows whenever it is on the
+  // screen; one running 201 units past shows its last units only from the
+  // cameras that see tile (0, 0).
   Segment(900, 500, 1198, 500, 1);
   NewTrain();
-  EXPECT_TRUE(JudgedKey().sameFromEveryCamera);
+  EXPECT_TRUE(JudgedKey().cameraBound->empty());
   Segment(900, 600, 1201, 600, 1);
   NewTrain();
-  EXPECT_FALSE(JudgedKey().sameFromEveryCamera);
-  // Only its last 3 units show from some cameras only: windows that miss
-  // them are the same from every camera.
-  for (const auto& [x, y, same] : {std::tuple{500, 300, false}, {1204, 300, true},
-                                   {400, 0, false}, {399, 0, true}, {500, 603, true}, {500, 2, false}}) {
+  const platform::StaticKey bound = JudgedKey();
+  EXPECT_TRUE(bound.keepable);
+  ASSERT_EQ(bound.cameraBound->size(), 1u);
+  const platform::CameraBoundSpot& spot = bound.cameraBound->front();
+  EXPECT_EQ(spot.left, 1200.0f);  // the part beyond the widened square, with a line's spread
+  EXPECT_EQ(spot.right, 1203.0f);
+  EXPECT_EQ(spot.top, 598.0f);
+  EXPECT_EQ(spot.bottom, 602.0f);
+  // The cameras TTile::IsVisible passes tile (0, 0) for.
+  EXPECT_EQ(spot.fromLeft, -1000);
+  EXPECT_EQ(spot.fromRight, 1200);
+  EXPECT_EQ(spot.fromTop, -800);
+  EXPECT_EQ(spot.fromBottom, 1200);
+  auto tile = TTile::ReturnActiveTile(0, 0);
+  ASSERT_NE(tile, nullptr);
+  for (const auto& [x, y] : {std::pair{-1000, -800}, {1200, 1200}, {-1001, 0}, {0, 1201}}) {
     game.cameraX = x;
     game.cameraY = y;
-    EXPECT_EQ(StaticKeyNow().sameFromEveryCamera, same) << x << ", " << y;
+    const bool from = x >= spot.fromLeft && x <= spot.fromRight && y >= spot.fromTop && y <= spot.fromBottom;
+    EXPECT_EQ(tile->IsVisible(), from) << x << ", " << y;
   }
 }
 
@@ -212,13 +226,13 @@ TEST_F(StaticPartTest, PicturesAndCutOutlinesAreJudgedByWhatTheyCanCover) {
   object->coord = TCoordinate::Create(880, 500, 0.0f);  // turned any way, within 181 of tile 0
   object->status = 2;
   TTile::AddObjectToTile(object, 2);
-  game.cameraX = 500;
-  game.cameraY = 300;
   NewTrain();
-  EXPECT_TRUE(JudgedKey().sameFromEveryCamera);
+  EXPECT_TRUE(JudgedKey().cameraBound->empty());
   object->coord->x = 940;  // its end reaches 240 past the tile
   NewTrain();
-  EXPECT_FALSE(JudgedKey().sameFromEveryCamera);
+  const platform::StaticKey bound = JudgedKey();
+  ASSERT_EQ(bound.cameraBound->size(), 1u);
+  EXPECT_NEAR(bound.cameraBound->front().right, 940.0f + std::hypot(300.0f, 5.0f) + 1.0f, 0.01f);
 
   TTile::ClearItems();
   auto cut = TPolygon::New();
@@ -227,9 +241,7 @@ TEST_F(StaticPartTest, PicturesAndCutOutlinesAreJudgedByWhatTheyCanCover) {
   cut->x = 50, cut->y = 90, cut->status = 4;
   TTile::AddPolygonToTile(cut, 4);
   NewTrain();
-  EXPECT_FALSE(JudgedKey().sameFromEveryCamera);
-  game.cameraX = 100000;  // drawn in window units, it shows in every window
-  EXPECT_FALSE(JudgedKey().sameFromEveryCamera);
+  EXPECT_FALSE(JudgedKey().keepable);
 }
 
 TEST_F(StaticPartTest, AKeptPartIsDrawnFromTheEntryStateAndTheFrameGoesOnAsBefore) {
