@@ -3,7 +3,9 @@
 // driving views (stations along the line at every darkness, tile edges, far
 // and negative cameras). Not run by ./test.
 //
-// Usage: frame_grid write FOLDER       writes one RGBA file a view
+// Usage: frame_grid write FOLDER [--gl-lines]
+//        writes one RGBA file a view (lines drawn by GL_LINES itself with
+//        --gl-lines, to compare them with their triangles)
 //        frame_grid compare FOLDER_A FOLDER_B [PERCENT [LEVELS]]
 //        fails when more than PERCENT (0.1) of a view's pixels differ, or
 //        any by more than LEVELS (16).
@@ -93,7 +95,7 @@ std::vector<std::uint8_t> Shot() {
   return pixels;
 }
 
-int Write(const fs::path& folder) {
+int Write(const fs::path& folder, bool glLines) {
   test_x11::XvfbServer server;
   if (!std::getenv("DISPLAY") && !server.Start()) {
     std::fprintf(stderr, "no display and no Xvfb\n");
@@ -111,6 +113,7 @@ int Write(const fs::path& folder) {
   for (const EmbeddedAsset& asset : EmbeddedPictures())
     pictures.push_back({asset.name, asset.data, asset.size});
   StartUp(pictures);
+  platform::sdl_gl::DrawLinesAsGlLines(platform::CurrentBackend(), glLines);
   Save(out / "title.rgba", Shot());
   StartJourney();
   int written = 1;
@@ -173,11 +176,13 @@ int Compare(const fs::path& a, const fs::path& b, double percent, int levels) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "write" && argc == 3) return Write(argv[2]);
+  if (mode == "write" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "--gl-lines")))
+    return Write(argv[2], argc == 4);
   if (mode == "compare" && argc >= 4)
     return Compare(argv[2], argv[3], argc > 4 ? std::atof(argv[4]) : 0.1,
                    argc > 5 ? std::atoi(argv[5]) : 16);
   std::fprintf(stderr,
-               "usage: %s write FOLDER | compare FOLDER_A FOLDER_B [PERCENT [LEVELS]]\n", argv[0]);
+               "usage: %s write FOLDER [--gl-lines] | compare FOLDER_A FOLDER_B [PERCENT [LEVELS]]\n",
+               argv[0]);
   return 2;
 }

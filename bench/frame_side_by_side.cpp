@@ -201,6 +201,7 @@ int RunChild(const std::string& mode, long every) {
     GameFrame();
     std::printf("startup_ms %.3f\n", MsSince(start));
     std::printf("title_uploads %zu\n", platform::sdl_gl::TextureUploads(backend.Real()));
+    std::printf("title_upload_bytes %zu\n", platform::sdl_gl::TextureBytesUploaded(backend.Real()));
     if (mode == "journey") {
       StartJourney();
       const long ticks = DriveJourney(backend, every, [](long) { GameFrame(); });
@@ -323,7 +324,7 @@ int main(int argc, char** argv) {
                                  "game frame, costliest view", "recorded frame, our backend",
                                  "recorded frame, SDL_Renderer"};
     std::vector<double> fps[kKinds];
-    std::size_t calls[kKinds] = {};
+    std::size_t calls[kKinds] = {}, culled[kKinds] = {};
     auto measure = [&](int kind) {
       auto draw = [&] {
         switch (kind) {
@@ -337,6 +338,9 @@ int main(int argc, char** argv) {
       if (kind == kDensest) bench_support::ApplyView(densest);
       if (kind == kCostliest) bench_support::ApplyView(costliest);
       draw();  // settles uploads and glyphs
+      const std::size_t culledBefore = platform::sdl_gl::DrawsCulled(real);
+      draw();
+      culled[kind] = platform::sdl_gl::DrawsCulled(real) - culledBefore;
       if (kind != kPeer) calls[kind] = platform::sdl_gl::DrawCallsLastFrame(real);
       long frames = 0;
       const auto from = Clock::now();
@@ -366,6 +370,8 @@ int main(int argc, char** argv) {
     PrintSpread("densest game frame / SDL_Renderer replay (fps)", SpreadOf(gameToPeer), "");
     std::printf("OpenGL draw calls a frame: floor %zu, densest %zu, costliest %zu, replay %zu\n",
                 calls[kFloor], calls[kDensest], calls[kCostliest], calls[kOurReplay]);
+    std::printf("draws dropped outside the window a frame: densest %zu of %zu, costliest %zu\n",
+                culled[kDensest], recorded.calls.size(), culled[kCostliest]);
 
     // ---- A whole journey with ENTER held ----
     StartJourney();
@@ -417,11 +423,13 @@ int main(int argc, char** argv) {
   // ---- Fresh processes: start-up, and the peak memory of a whole journey ----
   const std::string everyArg = " --every " + std::to_string(every);
   std::vector<double> startMs;
-  double titleUploads = -1;
+  double titleUploads = -1, titleBytes = -1;
   for (int i = 0; i < startups; ++i) {
-    const std::vector<double> v = ChildValues("--child startup", {"startup_ms", "title_uploads"});
+    const std::vector<double> v =
+        ChildValues("--child startup", {"startup_ms", "title_uploads", "title_upload_bytes"});
     startMs.push_back(v[0]);
     titleUploads = v[1];
+    titleBytes = v[2];
   }
   const std::vector<double> journey =
       ChildValues("--child journey" + everyArg, {"startup_ms", "maxrss_kib"});
@@ -429,7 +437,8 @@ int main(int argc, char** argv) {
   if (!startMs.empty()) {
     std::printf("                                                      min    median       max\n");
     PrintSpread("start-up to the first frame shown", SpreadOf(startMs), "ms");
-    std::printf("  texture uploads by the first title frame: %.0f\n", titleUploads);
+    std::printf("  texture uploads by the first title frame: %.0f (%.2f MB)\n", titleUploads,
+                titleBytes / 1e6);
   }
   std::printf("  peak resident memory of start-up and a whole journey: %.1f MB (%.0f KiB)\n",
               journey[1] / 1024.0, journey[1]);

@@ -173,6 +173,10 @@ ChunkStats ChunkCacheStats(Backend& backend) {
   return real ? real->chunks().Stats() : ChunkStats{};
 }
 
+void DrawLinesAsGlLines(Backend& backend, bool on) {
+  if (SdlGlBackend* real = Real(backend)) real->renderer().SetLinesAsTriangles(!on);
+}
+
 std::size_t ActiveVoices(Backend& backend) {
   SdlGlBackend* real = Real(backend);
   return real ? real->mixer().ActiveVoices() : 0;

@@ -14,8 +14,8 @@ namespace {
 // Enough for 10 000 pictures in one call; bounds the array's memory.
 constexpr std::size_t kMaxBatchVertices = 6 * 16384;
 
-// Pixels of viewport beyond each side of the target.
-constexpr int kGuard = 2048;
+// Pixels of viewport at least beyond a target's far sides.
+constexpr int kBeyondTarget = 2048;
 
 std::uint8_t AlphaByte(float alpha) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
@@ -73,21 +73,21 @@ void Renderer::SetUp() {
 
 void Renderer::ApplyTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
-  // Lines are cut where they leave the viewport, and a cut line steps
-  // differently from a whole one. So the viewport reaches far beyond the
-  // target, which the scissor bounds: no line of the map is cut where it
-  // shows, and a line lights the same pixels in the window and in a target.
-  GLint most[2] = {0, 0};
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
-  const int guard = std::clamp(std::min(most[0] - target_.width, most[1] - target_.height) / 2, 0, kGuard);
-  glViewport(-guard, -guard, target_.width + 2 * guard, target_.height + 2 * guard);
-  glScissor(0, 0, target_.width, target_.height);
-  glEnable(GL_SCISSOR_TEST);
+  // Draw coordinates, y down, as in the window, mapped by a projection
+  // symmetric about the target's top-left corner over a viewport reaching a
+  // power of two pixels out on every side: then the GPU turns them into
+  // pixel positions without rounding (the scales are powers of two and the
+  // offsets cancel), so draws land the same in any target and wherever the
+  // camera stands, and nothing within that reach is clipped.
+  // The reach leaves room beyond the target's far sides too: a draw that
+  // crosses a small target's edge is not cut there either.
+  int reach = 1;
+  while (reach < std::max(target_.width, target_.height) + kBeyondTarget) reach *= 2;
+  glViewport(-reach, target_.height - reach, 2 * reach, 2 * reach);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  // Draw coordinates, y down, as in the window.
-  glOrtho(target_.left - guard, target_.left + target_.width + guard,
-          target_.top + target_.height + guard, target_.top - guard, -1.0, 1.0);
+  glOrtho(target_.left - reach, target_.left + reach, target_.top + reach, target_.top - reach,
+          -1.0, 1.0);
   glMatrixMode(GL_MODELVIEW);
 }
 
@@ -133,7 +133,11 @@ unsigned Renderer::Prepare(Texture& texture) {
 }
 
 void Renderer::Flush() {
-  if (vertices_.empty() || !Active() || !texture_) return;
+  if (vertices_.empty()) return;
+  if (!Active() || !texture_) {
+    vertices_.clear();
+    return;
+  }
   Bind(Prepare(*texture_));
   if (texture_->Width() != gl_.matrixWidth || texture_->Height() != gl_.matrixHeight) {
     // Texel coordinates to 0..1: exact for the atlas's power-of-two pages.

@@ -57,9 +57,10 @@ struct Box {
 // (with a storage-only Texture as its colour, see Prepare). Its pixels show
 // the rectangle of draw coordinates from (left, top), width x height, and
 // like the window it holds its bottom row first (GL's order): drawn back as
-// a texture, v runs from `height` at the top edge to 0 at the bottom. Drawn
-// into with the window's projection, turned upside down with the memory
-// rows, triangles light the same pixels as they would in the window.
+// a texture, v runs from `height` at the top edge to 0 at the bottom. Draw
+// coordinates reach its pixels without rounding, as they reach the window's,
+// so at whole-pixel offsets a draw lights the same pixels in both (turned
+// pictures may be sampled a level apart).
 struct RenderTarget {
   unsigned framebuffer = 0;  // 0: the window
   int width = 0, height = 0;
@@ -114,6 +115,11 @@ class Renderer {
   void SetCulling(bool on) { culling_ = on; }
   std::size_t Culled() const { return culled_; }
 
+  // Lines go out as the triangles of the pixels GL_LINES lights (on by
+  // default), or as GL_LINES, as a reference for those.
+  void SetLinesAsTriangles(bool on) { linesAsTriangles_ = on; }
+  bool LinesAsTriangles() const { return linesAsTriangles_; }
+
   // The current target's pixels as RGBA, top row first, after flushing
   // pending draws.
   std::vector<std::uint8_t> ReadPixels();
@@ -135,6 +141,7 @@ class Renderer {
   Primitive primitive_ = Primitive::Triangles;
   BlendMode blend_ = BlendMode::Solid;
   bool culling_ = true;
+  bool linesAsTriangles_ = true;
   std::size_t culled_ = 0;
   std::size_t frameCalls_ = 0;
   std::size_t lastFrameCalls_ = 0;

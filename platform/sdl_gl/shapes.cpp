@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/sdl_gl/line_quad.h"
 #include "platform/sdl_gl/picture.h"
 
 namespace platform::sdl_gl {
@@ -28,9 +29,23 @@ void DrawLineShape(Renderer& renderer, float x1, float y1, float x2, float y2, b
   box.Add(x1, y1);
   box.Add(x1 + dx, y1 + dy);
   if (renderer.Culls(box)) return;
-  Vertex* v = renderer.ReservePlain(Primitive::Lines, state.blend, 2, ColourOf(state));
-  v[0].x = OnSubpixelGrid(cx - 0.25f * sx), v[0].y = OnSubpixelGrid(cy - 0.25f * sy);
-  v[1].x = OnSubpixelGrid(cx + (dx + tail * sx)), v[1].y = OnSubpixelGrid(cy + (dy + tail * sy));
+  // The ends on the sub-pixel grid, rounded once from their exact sums, so a
+  // line lights the same pixels wherever the camera stands.
+  const float ax = OnSubpixelGrid(cx - 0.25f * sx), ay = OnSubpixelGrid(cy - 0.25f * sy);
+  const float bx = OnSubpixelGrid(cx + (dx + tail * sx));
+  const float by = OnSubpixelGrid(cy + (dy + tail * sy));
+  if (!renderer.LinesAsTriangles()) {
+    Vertex* v = renderer.ReservePlain(Primitive::Lines, state.blend, 2, ColourOf(state));
+    v[0].x = ax, v[0].y = ay;
+    v[1].x = bx, v[1].y = by;
+    return;
+  }
+  // The pixels GL_LINES would light, as two triangles in the one batch.
+  LineQuad quad;
+  if (!QuadOfLine(ax, ay, bx, by, quad)) return;
+  Vertex* v = renderer.ReservePlain(Primitive::Triangles, state.blend, 6, ColourOf(state));
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; ++i) v[i].x = quad.x[order[i]], v[i].y = quad.y[order[i]];
 }
 
 void DrawOvalShape(Renderer& renderer, float x, float y, float width, float height,

@@ -24,6 +24,8 @@ std::size_t TextureBytesUploaded(Backend& backend);
 // default), and how many it dropped since the backend was made.
 void SetCulling(Backend& backend, bool on);
 std::size_t DrawsCulled(Backend& backend);
+// Lines drawn by GL_LINES itself instead of as triangles of the same pixels.
+void DrawLinesAsGlLines(Backend& backend, bool on);
 // The kept static part of the driving screen: on by default; off, every
 // frame draws it directly. Switching keeps the chunks already rendered.
 void UseChunkCache(Backend& backend, bool on);

@@ -31,6 +31,18 @@ std::shared_ptr<FreeTypeLibrary> SharedLibrary() {
   return library;
 }
 
+// A font at N pixels has a line N pixels tall. Its ascent and descent, scaled
+// into that line, put the baseline this far below the line's top; the glyphs
+// keep their size (an em of N pixels). For the game's font that is 12 of 16
+// and 24 of 32 pixels, and the ink of letters, digits and the usual
+// punctuation then lies within the line.
+int BaselineInLine(int pixelSize, FT_Pos ascender, FT_Pos descender) {
+  const FT_Pos span = ascender - descender;  // the descender is negative
+  if (ascender <= 0 || span <= 0) return pixelSize;
+  const double share = static_cast<double>(ascender) / static_cast<double>(span);
+  return static_cast<int>(std::lround(pixelSize * share));
+}
+
 class FreeTypeFace : public FontFace {
  public:
   FreeTypeFace(std::shared_ptr<Atlas> atlas, std::shared_ptr<FreeTypeLibrary> library,
@@ -48,7 +60,8 @@ class FreeTypeFace : public FontFace {
       return false;
     }
     if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
-    ascender_ = static_cast<int>((face_->size->metrics.ascender + 63) >> 6);
+    ascender_ = BaselineInLine(pixelSize, face_->size->metrics.ascender,
+                               face_->size->metrics.descender);
     return true;
   }
 

@@ -39,7 +39,9 @@ class FontFace {
   virtual ~FontFace() = default;
   // nullptr when the face lacks the character.
   virtual const Glyph* Find(char32_t character) = 0;
-  virtual int Ascender() const = 0;  // pixels from the line's top to the baseline
+  // Pixels from the line's top to the baseline: a line drawn at y inks rows
+  // y to y + line height - 1.
+  virtual int Ascender() const = 0;
 
  protected:
   GlyphAtlas atlas_;

@@ -146,6 +146,7 @@ TEST_F(AtlasTest, DifferentPicturesAndShapesGoOutInOneCall) {
     platform::DrawImage(i % 2 ? red : green, i * 7.0f, 10);
     platform::DrawPoly({0, 100, 10, 100, 10, 110});
     platform::DrawOval(i * 7.0f, 200, 6, 6);
+    platform::DrawLine(i * 7.0f, 250, i * 3.0f, 280);
     platform::DrawText("Kestrune", 10, 300);
   }
   platform::Flip();

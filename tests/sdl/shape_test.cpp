@@ -1,4 +1,7 @@
 // Lines, ovals and polygons in a real window, and the batching of draws.
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "tests/sdl/sdl_support.h"
@@ -110,10 +113,11 @@ TEST_F(ShapeTest, DrawsSharingTextureAndPrimitiveGoOutInOneCall) {
            platform::DrawOval(i, 0, 5, 5);
            platform::DrawPoly({0, 0, 5, 0, 5, 5});
          } }, 1},
+      // Lines are triangles under the atlas's white texel: no break either.
       {"picture, line, picture", [](const platform::PictureRef& p) {
          platform::DrawImage(p, 0, 0);
          platform::DrawLine(0, 0, 5, 5);
-         platform::DrawImage(p, 0, 0); }, 3},
+         platform::DrawImage(p, 0, 0); }, 1},
       {"blend change", [](const platform::PictureRef& p) {
          platform::DrawImage(p, 0, 0);
          platform::SetBlend(platform::BlendMode::Solid);
@@ -201,6 +205,90 @@ TEST_F(ShapeTest, CullingWhatLiesOutsideChangesNoPixel) {
   EXPECT_GT(platform::sdl_gl::DrawsCulled(backend), 100u) << "too little lay outside to test";
   EXPECT_GT(culled.LitCount(), 2000);
   EXPECT_TRUE(culled.SameAs(everything));
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of every slope, length and place, whole and fractional, turned and
+// upright, some with their end pixel.
+void DrawManyLines(std::uint32_t seed) {
+  auto next = [&seed](float range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    const bool whole = i % 3 == 0, quarter = i % 3 == 1;
+    float x = next(820) - 10, y = next(620) - 10;
+    float length = i % 5 == 0 ? next(3) : next(90);
+    float angle = next(6.2832f);
+    if (i % 7 == 0) angle = static_cast<float>(i % 8) * 0.7854f;  // the eight main directions
+    float x2 = x + length * std::cos(angle), y2 = y + length * std::sin(angle);
+    if (whole) {
+      x = std::round(x), y = std::round(y), x2 = std::round(x2), y2 = std::round(y2);
+    } else if (quarter) {
+      x = std::round(x * 4) / 4, y = std::round(y * 2) / 2;
+      x2 = std::round(x2 * 4) / 4, y2 = std::round(y2 * 2) / 2;
+    }
+    platform::SetRotation(i % 11 == 0 ? next(360) : 0.0f);
+    platform::SetColor(60 + i % 190, 255 - i % 170, 100 + i % 150);
+    platform::SetAlpha(i % 4 == 0 ? 0.5f : 1.0f);
+    platform::DrawLine(x, y, x2, y2, i % 2 == 0);
+  }
+  platform::SetRotation(0);
+  platform::SetAlpha(1);
+  platform::SetColor(255, 255, 255);
+}
+
+TEST_F(ShapeTest, LinesAsTrianglesLightTheSamePixelsAsGlLines) {
+  platform::Backend& backend = platform::CurrentBackend();
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    platform::sdl_gl::DrawLinesAsGlLines(backend, true);
+    platform::Cls();
+    DrawManyLines(seed);
+    const Frame lines;
+    platform::Flip();
+    platform::sdl_gl::DrawLinesAsGlLines(backend, false);
+    platform::Cls();
+    DrawManyLines(seed);
+    const Frame triangles;
+    platform::Flip();
+    EXPECT_EQ(platform::sdl_gl::DrawCallsLastFrame(backend), 1u);
+    int differing = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const sdl_test::Rgb a = lines.At(x, y), b = triangles.At(x, y);
+        if (a.r != b.r || a.g != b.g || a.b != b.b) {
+          if (differing < 10) ADD_FAILURE() << "differs at " << x << ", " << y;
+          ++differing;
+        }
+      }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+TEST_F(ShapeTest, LinesFromFarAwayOrNotFiniteAreSafe) {
+  platform::Backend& backend = platform::CurrentBackend();
+  const float far = 1e9f, nan = std::nanf("");
+  const float lines[][4] = {{-far, 300, 400, 300}, {400, far, 400, 100}, {-1e7f, -1e7f, 300, 300},
+                            {far, -far, -far, far}};
+  auto draw = [&] {
+    platform::Cls();
+    for (const auto& l : lines) platform::DrawLine(l[0], l[1], l[2], l[3]);
+    platform::DrawLine(nan, 10, 20, 20);
+    platform::DrawLine(10, 10, 20, std::numeric_limits<float>::infinity());
+  };
+  platform::sdl_gl::DrawLinesAsGlLines(backend, true);
+  draw();
+  const Frame glLines;
+  platform::sdl_gl::DrawLinesAsGlLines(backend, false);
+  draw();
+  const Frame triangles;
+  EXPECT_TRUE(triangles.Lit(0, 300) && triangles.Lit(400, 300) && triangles.Lit(400, 599));
+  EXPECT_TRUE(triangles.Lit(150, 150));
+  EXPECT_TRUE(triangles.SameAs(glLines));
 }
 
 }  // namespace
