@@ -113,6 +113,12 @@ class JourneyBackend final : public platform::Backend {
   }
   void PrintLine(const platform::String&) override { ++printed; }
   long printed = 0;
+  // The kept static part of the driving screen is the real backend's.
+  bool BeginStatic(const platform::StaticKey& k, const platform::DrawState& e,
+                   const platform::StaticPainter& p) override {
+    return real_->BeginStatic(k, e, p);
+  }
+  void EndStatic() override { real_->EndStatic(); }
 
  private:
   std::unique_ptr<platform::Backend> real_;

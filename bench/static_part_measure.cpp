@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
+#include "bench/densest_station.h"
 #include "bench/game_folder.h"
 #include "game/game_state.h"
 #include "game/hud/label.h"
@@ -137,7 +138,6 @@ Journey Drive(platform::Backend& backend, long every, bool kept, std::int32_t& n
       }
       j.mostPainted = std::max(j.mostPainted, stats.lastPainted);
       j.direct += kept && !stats.lastFromChunks;
-      if (kept && !stats.lastFromChunks && std::getenv("KLOG")) std::fprintf(out, "direct frame %zu cam %d %d dark %d\n", j.frames.size(), game.cameraX, game.cameraY, game.darkness);
     }
     darkness = game.darkness;
     column = c;
@@ -229,6 +229,53 @@ void Report(const char* name, const std::vector<Journey>& journeys) {
                calls, painted, direct, renewals);
 }
 
+double FrameMs() {
+  const auto from = Clock::now();
+  platform::Cls();
+  DrawGame();
+  platform::Flip();
+  return MsSince(from);
+}
+
+// At the densest station: frames from chunks, frames drawn directly, and
+// frames whose every chunk in view is rendered anew (the darkness going round
+// all ten levels, more than the slots hold).
+void MeasureView(platform::Backend& backend, long rounds) {
+  StartJourney();
+  std::size_t items = 0;
+  if (const auto station = bench_support::DensestStation(items)) bench_support::PlaceTrainAt(*station);
+  for (int i = 0; i < 30; ++i) FrameMs();
+  std::vector<double> kept, direct, anew, painting, chunks;
+  for (long round = 0; round < rounds; ++round) {
+    std::vector<double> k, d, a, p, c;
+    gl::UseChunkCache(backend, true);
+    game.darkness = 0;
+    for (int i = 0; i < 20; ++i) FrameMs();
+    for (int i = 0; i < 40; ++i) k.push_back(FrameMs());
+    for (int i = 0; i < 20; ++i) {
+      game.darkness = i % 10;
+      a.push_back(FrameMs());
+      const gl::ChunkStats stats = gl::ChunkCacheStats(backend);
+      p.push_back(stats.lastPaintMs);
+      c.push_back(static_cast<double>(stats.lastPainted));
+    }
+    gl::UseChunkCache(backend, false);
+    game.darkness = 0;
+    for (int i = 0; i < 40; ++i) d.push_back(FrameMs());
+    kept.push_back(Quantile(k, 0.5));
+    direct.push_back(Quantile(d, 0.5));
+    anew.push_back(Quantile(a, 0.5));
+    painting.push_back(Quantile(p, 0.5));
+    chunks.push_back(Quantile(c, 0.5));
+  }
+  std::fprintf(out, "the densest station (%zu items in view), medians of %ld rounds:\n", items, rounds);
+  Print("frame from chunks", kept, "ms");
+  Print("frame drawn directly", direct, "ms");
+  Print("frame rendering every chunk in view anew", anew, "ms");
+  Print("  of which rendering the chunks", painting, "ms");
+  Print("  chunks rendered", chunks, "");
+}
+
 std::vector<EmbeddedPicture> Pictures() {
   std::vector<EmbeddedPicture> pictures;
   for (const EmbeddedAsset& asset : EmbeddedPictures())
@@ -268,11 +315,13 @@ int main(int argc, char** argv) {
   long every = 5, rounds = 3;
   const char* child = nullptr;
   const char* only = nullptr;  // "on" or "off": journeys of that setting alone
+  bool views = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--every") == 0) every = std::max(1L, std::atol(argv[i + 1]));
     if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1L, std::atol(argv[i + 1]));
     if (std::strcmp(argv[i], "--child") == 0) child = argv[i + 1];
     if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+    if (std::strcmp(argv[i], "--views") == 0) views = std::strcmp(argv[i + 1], "on") == 0;
   }
   if (!bench_support::EnterGameFolder()) {
     std::fprintf(stderr, "no game folder with a rail line\n");
@@ -299,30 +348,8 @@ int main(int argc, char** argv) {
     platform::Install(nullptr);
     return 0;
   }
-  if (std::getenv("KPROBE")) {
-    StartJourney();
-    for (int i = 0; i < 30; ++i) { platform::Cls(); DrawGame(); platform::Flip(); }
-    game.cameraX = std::atoi(std::getenv("KPROBE"));
-    game.cameraY = 52;
-    auto frame = [&] { const auto f = Clock::now(); platform::Cls(); DrawGame(); platform::Flip(); return MsSince(f); };
-    for (int round = 0; round < 3; ++round) {
-      std::vector<double> kept, direct, sync, paint; std::vector<double> painted;
-      gl::UseChunkCache(backend, true);
-      game.darkness = 0;
-      for (int i = 0; i < 40; ++i) frame();
-      for (int i = 0; i < 40; ++i) kept.push_back(frame());
-      for (int i = 0; i < 20; ++i) {
-        game.darkness = i % 10;
-        sync.push_back(frame());
-        const gl::ChunkStats st = gl::ChunkCacheStats(backend);
-        paint.push_back(st.lastPaintMs); painted.push_back(static_cast<double>(st.lastPainted));
-      }
-      gl::UseChunkCache(backend, false);
-      game.darkness = 0;
-      for (int i = 0; i < 40; ++i) direct.push_back(frame());
-      std::fprintf(out, "composed %.2f  direct %.2f  whole view painted %.2f (painting %.2f ms for %.0f chunks)\n",
-                   Quantile(kept, 0.5), Quantile(direct, 0.5), Quantile(sync, 0.5), Quantile(paint, 0.5), Quantile(painted, 0.5));
-    }
+  if (views) {
+    MeasureView(backend, rounds);
     platform::Install(nullptr);
     return 0;
   }

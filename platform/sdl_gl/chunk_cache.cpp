@@ -31,10 +31,10 @@ constexpr double kSlowest = 0.05;
 // Chunks are rendered a block at a time, in one drawing of the static part
 // for a camera at the block's corner: a block fits in the window, so every
 // tile that can reach it is drawn. Chunks in view that are missing are all
-// rendered in the frame that shows them. Ahead of need, a frame renders one
-// block: of at most kQuietChunks chunks, or while a fade is under way of as
-// many as its next step needs spread over the frames left until it (on the
-// frame period seen so far), and only while the frame has made fewer than
+// rendered in the frame that shows them. Ahead of need, a frame renders at
+// least kQuietChunks chunks, and as many more as keep every wanted chunk
+// ahead of the frame it may be needed in (from the camera's pace and the
+// frames left until the fade's next step), while the frame has made at most
 // kCallsBeforeAhead draw calls.
 constexpr int kBlockColumns = 6;
 constexpr int kBlockRows = 4;

@@ -1,8 +1,8 @@
 // The static part of the driving screen kept between frames: the world cut
-// into chunks of 256 by 256 units, each rendered for one darkness into a slot
+// into chunks of 128 by 128 units, each rendered for one darkness into a slot
 // of one large texture, and the chunks in view composed from there in one
-// draw. Chunks are rendered a block a frame as they come near the window, and
-// ahead of the tunnel fade's next step at the darkness it steps to.
+// draw. Chunks are rendered in blocks ahead of need: as they come near the
+// window, and before the tunnel fade's next step at the darkness it steps to.
 #pragma once
 
 #include <cstddef>
@@ -38,10 +38,10 @@ class ChunkCache {
   ChunkCache(const ChunkCache&) = delete;
   ChunkCache& operator=(const ChunkCache&) = delete;
 
-  // Draws the static part for key.view from chunks when every chunk in view
-  // can be had this frame, rendering within the frame's share those missing
-  // and those needed soon; false when the frame must draw it itself.
-  // `windowBlank`: nothing was drawn since the window was cleared.
+  // Draws the static part for key.view from chunks (rendering any in view
+  // that are missing, then a share of those due soon); false when the frame
+  // must draw it itself. `windowBlank`: nothing was drawn since the window
+  // was cleared.
   bool Show(const StaticKey& key, const DrawState& entry, const StaticPainter& paint,
             bool windowBlank);
   // Lets go of the GL objects while the context still exists.
@@ -118,7 +118,7 @@ class ChunkCache {
   std::uint32_t journey_ = 0;
   DrawState entry_;
 
-  // This frame's view, for scoring slots.
+  // This frame's view and pace, for when chunks are due.
   StaticView view_;
   std::int32_t nextDarkness_ = 0;
   std::int32_t lastNow_ = 0;  // the clock at the last frame
