@@ -32,6 +32,7 @@
 #include "assets/embedded_assets.h"
 #include "bench/densest_station.h"
 #include "bench/game_folder.h"
+#include "bench/measures.h"
 #include "bench/recorded_frame.h"
 #include "bench/sdl_renderer_replay.h"
 #include "bench/view.h"
@@ -48,6 +49,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench_support::FloorFrame;
+using bench_support::Quantile;
+using bench_support::Spread;
+using bench_support::SpreadOf;
 
 double MsSince(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -142,35 +147,6 @@ void GameFrame() {
   platform::Cls();
   DrawGame();
   platform::Flip();
-}
-
-void FloorFrame() {
-  const platform::DrawState before = platform::CurrentDrawState();
-  platform::Cls();
-  platform::SetColor(255, 255, 255);
-  platform::SetAlpha(1.0f);
-  platform::TileImage(game.grass, -static_cast<float>(game.cameraX),
-                      -static_cast<float>(game.cameraY));
-  platform::Flip();
-  platform::SetColor(before.red, before.green, before.blue);
-  platform::SetAlpha(before.alpha);
-}
-
-struct Spread {
-  double min = 0, median = 0, max = 0;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-  if (values.empty()) return {};
-  std::sort(values.begin(), values.end());
-  return {values.front(), values[values.size() / 2], values.back()};
-}
-
-double Quantile(std::vector<double> values, double q) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t at = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
 }
 
 // Drives the started journey with ENTER held to its end, drawing a frame

@@ -26,6 +26,7 @@
 #include "assets/embedded_assets.h"
 #include "bench/densest_station.h"
 #include "bench/game_folder.h"
+#include "bench/measures.h"
 #include "game/game_state.h"
 #include "game/hud/label.h"
 #include "game/loop.h"
@@ -41,17 +42,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench_support::FloorFrame;
+using bench_support::Quantile;
+using bench_support::Spread;
+using bench_support::SpreadOf;
 namespace gl = platform::sdl_gl;
 
 double MsSince(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double Quantile(std::vector<double> values, double q) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  const auto at = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
 }
 
 double Max(const std::vector<double>& values) {
@@ -80,17 +78,6 @@ struct Journey {
   std::vector<Worst> worst;  // every frame, trimmed to the worst few at the end
   std::size_t mostCalls = 0, mostPainted = 0, direct = 0, ticks = 0, renewals = 0;
 };
-
-// Clear, the grass tiled over the window, present: what any frame costs.
-void FloorFrame() {
-  const platform::DrawState before = platform::CurrentDrawState();
-  platform::Cls();
-  platform::SetColor(255, 255, 255);
-  platform::TileImage(game.grass, -static_cast<float>(game.cameraX),
-                      -static_cast<float>(game.cameraY));
-  platform::Flip();
-  platform::SetColor(before.red, before.green, before.blue);
-}
 
 // One journey from its start to the end of the line with ENTER held.
 Journey Drive(platform::Backend& backend, long every, bool kept, std::int32_t& now) {
@@ -155,16 +142,6 @@ Journey Drive(platform::Backend& backend, long every, bool kept, std::int32_t& n
             [](const Journey::Worst& a, const Journey::Worst& b) { return a.ms > b.ms; });
   if (j.worst.size() > 8) j.worst.resize(8);
   return j;
-}
-
-struct Spread {
-  double min = 0, median = 0, max = 0;
-};
-
-Spread SpreadOf(std::vector<double> v) {
-  if (v.empty()) return {};
-  std::sort(v.begin(), v.end());
-  return {v.front(), v[v.size() / 2], v.back()};
 }
 
 void Print(const char* what, const std::vector<double>& values, const char* unit) {
