@@ -76,19 +76,23 @@ class Atlas::Page {
 
   // A corner for width x height, the page grown as far as it may; false when full.
   bool Reserve(int width, int height, int& x, int& y) {
+    // The size is found first and the pixels grow once: each growth is a
+    // new buffer to fill.
+    int w = texture_.Width(), h = texture_.Height();
+    bool found = false;
     for (;;) {
-      if (skyline_.Find(width, height, texture_.Height(), x, y)) return true;
-      const int w = texture_.Width(), h = texture_.Height();
-      if (w >= kMaxPageSide && h >= kMaxPageSide) return false;
+      found = skyline_.Find(width, height, h, x, y);
+      if (found || (w >= kMaxPageSide && h >= kMaxPageSide)) break;
       // The narrower side doubles, or the one the entry does not fit.
-      const bool wider = (w <= h || width > w) && w < kMaxPageSide;
-      if (wider) {
-        texture_.Grow(w * 2, h);
+      if ((w <= h || width > w) && w < kMaxPageSide) {
         skyline_.Widen(w, w * 2);
+        w *= 2;
       } else {
-        texture_.Grow(w, h * 2);
+        h *= 2;
       }
     }
+    texture_.Grow(w, h);
+    return found;
   }
 
   void Take(int x, int y, int width, int height) { skyline_.Take(x, width, y + height); }
