@@ -115,7 +115,21 @@ bool ChunkCache::Ready() {
     return false;
   }
   madeFor_ = scratchName;
+  WarmUp();
   return true;
+}
+
+void ChunkCache::WarmUp() {
+  // The GPU makes its code for drawing into a framebuffer of this kind at
+  // the first draw there: a translucent quad now, in the frame the
+  // framebuffer is made, not in the one that first renders chunks.
+  renderer_.DrawInto(RenderTarget{framebuffer_, kChunk, kChunk, 0.0f, 0.0f});
+  renderer_.Clear();
+  Vertex* v = renderer_.ReservePlain(Primitive::Triangles, BlendMode::Alpha, 6, Rgba{0, 0, 0, 0});
+  const float xs[6] = {0, kChunk, kChunk, 0, kChunk, 0}, ys[6] = {0, 0, kChunk, 0, kChunk, kChunk};
+  for (int i = 0; i < 6; ++i) v[i].x = xs[i], v[i].y = ys[i];
+  renderer_.Flush();
+  renderer_.DrawIntoWindow();
 }
 
 bool ChunkCache::SameGeneration(const StaticKey& key, const DrawState& entry) {
@@ -331,9 +345,10 @@ bool ChunkCache::Show(const StaticKey& key, const DrawState& entry, const Static
   const StaticView& view = key.view;
   // Turned lines and polygons turn about the window's corner, and a frame
   // drawn into before would show through a translucent background.
-  if (!enabled_ || !windowBlank || !key.keepable || entry.rotation != 0.0f ||
-      std::llabs(view.cameraX) > kCameraLimit || std::llabs(view.cameraY) > kCameraLimit ||
-      !Ready()) {
+  // Made ready in the first frame of the driving screen, whether it can be
+  // kept yet or not.
+  if (!enabled_ || !Ready() || !windowBlank || !key.keepable || entry.rotation != 0.0f ||
+      std::llabs(view.cameraX) > kCameraLimit || std::llabs(view.cameraY) > kCameraLimit) {
     ++stats_.framesDirect;
     return false;
   }

@@ -74,6 +74,7 @@ class ChunkCache {
   };
 
   bool Ready();
+  void WarmUp();
   bool SameGeneration(const StaticKey& key, const DrawState& entry);
   Range Around(const StaticView& view, int margin) const;
   int Find(std::int64_t cx, std::int64_t cy, std::int32_t darkness) const;
