@@ -7,11 +7,13 @@
 // frame and the peak memory of a whole journey are measured in fresh
 // processes of this same program.
 //
-// Usage: frame_side_by_side [--reps N] [--seconds S] [--every K] [--startups N]
+// Usage: frame_side_by_side [--reps N] [--seconds S] [--every K] [--startups N] [--chunks on|off]
 //   --reps N      rounds of the side-by-side frames (5)
 //   --seconds S   time each frame is repeated for, per round (1)
 //   --every K     the journey draws a frame every K ticks (5)
 //   --startups N  fresh processes timed from start to the first frame (5)
+//   --chunks off  the static part of the driving screen drawn every frame, as
+//                 before it was kept in chunks (on)
 //   --shots DIR   also writes the recorded frame as drawn by our backend and by
 //                 the peer (800 x 600 RGBA files), to look at
 #include <SDL2/SDL.h>
@@ -175,9 +177,10 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 
 // ---- The fresh processes ----
 
-int RunChild(const std::string& mode, long every) {
+int RunChild(const std::string& mode, long every, bool chunks) {
   const auto start = Clock::now();
   JourneyBackend& backend = InstallJourneyBackend();
+  platform::sdl_gl::UseChunkCache(backend.Real(), chunks);
   try {
     StartUp(Pictures());
     GameFrame();
@@ -239,6 +242,7 @@ int main(int argc, char** argv) {
   int reps = 5, startups = 5;
   double seconds = 1.0;
   long every = 5;
+  bool chunks = true;
   std::string child, shots;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
@@ -248,6 +252,7 @@ int main(int argc, char** argv) {
     else if (option == "--startups") startups = std::max(0, std::atoi(argv[i + 1]));
     else if (option == "--child") child = argv[i + 1];
     else if (option == "--shots") shots = argv[i + 1];
+    else if (option == "--chunks") chunks = std::strcmp(argv[i + 1], "off") != 0;
   }
   test_x11::XvfbServer server;
   if (!std::getenv("DISPLAY") && !server.Start()) {
@@ -260,7 +265,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no game folder: build the game, or set KESTRUNE_GAME_DIR\n");
     return 1;
   }
-  if (!child.empty()) return RunChild(child, every);
+  if (!child.empty()) return RunChild(child, every, chunks);
 
   // The views, chosen over the headless backend; the densest frame recorded there.
   const bench_support::View costliest = bench_support::CostliestView();
@@ -281,6 +286,7 @@ int main(int argc, char** argv) {
 
   JourneyBackend& backend = InstallJourneyBackend();
   platform::Backend& real = backend.Real();
+  platform::sdl_gl::UseChunkCache(real, chunks);
   try {
     ResetGameState();
     StartUp(Pictures());
@@ -293,6 +299,8 @@ int main(int argc, char** argv) {
     std::printf("densest station: %s (%zu items in view); recorded frame: %zu draws\n",
                 densestName.c_str(), items, recorded.calls.size());
     std::printf("costliest view: %s\n", bench_support::Describe(costliest).c_str());
+    std::printf("static part of the driving screen: %s\n",
+                chunks ? "kept in chunks" : "drawn every frame");
     if (!shots.empty()) {
       ours.Draw(false);
       WriteFile(shots + "/replay_ours.rgba", platform::sdl_gl::ReadPixels(real));
@@ -335,10 +343,11 @@ int main(int argc, char** argv) {
     for (int round = 0; round < reps; ++round)
       for (int kind = 0; kind < kKinds; ++kind) measure(kind);
 
+    // A frame's cost against the floor's: the floor's frames a second over its own.
     std::vector<double> toFloorDensest, toFloorCostliest, oursToPeer, gameToPeer;
     for (int r = 0; r < reps; ++r) {
-      toFloorDensest.push_back(fps[kDensest][r] / fps[kFloor][r]);
-      toFloorCostliest.push_back(fps[kCostliest][r] / fps[kFloor][r]);
+      toFloorDensest.push_back(fps[kFloor][r] / fps[kDensest][r]);
+      toFloorCostliest.push_back(fps[kFloor][r] / fps[kCostliest][r]);
       oursToPeer.push_back(fps[kOurReplay][r] / fps[kPeer][r]);
       gameToPeer.push_back(fps[kDensest][r] / fps[kPeer][r]);
     }
@@ -346,8 +355,8 @@ int main(int argc, char** argv) {
                 reps, seconds);
     for (int kind = 0; kind < kKinds; ++kind) PrintSpread(names[kind], SpreadOf(fps[kind]), "fps");
     std::printf("ratios within a round\n");
-    PrintSpread("densest station / floor (fps)", SpreadOf(toFloorDensest), "");
-    PrintSpread("costliest view / floor (fps)", SpreadOf(toFloorCostliest), "");
+    PrintSpread("densest station frame / floor frame (time)", SpreadOf(toFloorDensest), "");
+    PrintSpread("costliest view frame / floor frame (time)", SpreadOf(toFloorCostliest), "");
     PrintSpread("recorded frame: ours / SDL_Renderer (fps)", SpreadOf(oursToPeer), "");
     PrintSpread("densest game frame / SDL_Renderer replay (fps)", SpreadOf(gameToPeer), "");
     std::printf("OpenGL draw calls a frame: floor %zu, densest %zu, costliest %zu, replay %zu\n",
@@ -393,6 +402,7 @@ int main(int argc, char** argv) {
     std::printf("  frame median %.2f ms (%.2f x floor), 99th percentile %.2f ms (%.2f x floor), "
                 "worst %.2f ms (%.2f x floor)\n",
                 median, median / floorMedian, p99, p99 / floorMedian, worst, worst / floorMedian);
+    std::printf("  worst frame / the journey's median: %.2f\n", worst / median);
     std::printf("  the worst frame: %s\n", Near(worstView).c_str());
     std::printf("  OpenGL draw calls in any frame: at most %zu, %s\n", maxCalls,
                 Near(mostCallsView).c_str());
@@ -403,12 +413,13 @@ int main(int argc, char** argv) {
   platform::Install(nullptr);
 
   // ---- Fresh processes: start-up, and the peak memory of a whole journey ----
-  const std::string everyArg = " --every " + std::to_string(every);
+  const std::string everyArg =
+      " --every " + std::to_string(every) + " --chunks " + (chunks ? "on" : "off");
   std::vector<double> startMs;
   double titleUploads = -1, titleBytes = -1;
   for (int i = 0; i < startups; ++i) {
     const std::vector<double> v =
-        ChildValues("--child startup", {"startup_ms", "title_uploads", "title_upload_bytes"});
+        ChildValues("--child startup" + everyArg, {"startup_ms", "title_uploads", "title_upload_bytes"});
     startMs.push_back(v[0]);
     titleUploads = v[1];
     titleBytes = v[2];

@@ -72,8 +72,9 @@ struct Journey {
   double first = 0.0;
   struct Worst {
     double ms, paintMs;
-    std::size_t frame, painted;
+    std::size_t frame, painted, caughtUp;
     bool step, fromChunks;
+    std::int32_t cameraX, cameraY, darkness, fade;
   };
   std::vector<Worst> worst;  // every frame, trimmed to the worst few at the end
   std::size_t mostCalls = 0, mostPainted = 0, direct = 0, ticks = 0, renewals = 0;
@@ -114,7 +115,8 @@ Journey Drive(platform::Backend& backend, long every, bool kept, std::int32_t& n
     } else {
       j.frames.push_back(ms);
       j.worst.push_back({ms, stats.lastPaintMs, j.frames.size(), stats.lastPainted,
-                         game.darkness != darkness, stats.lastFromChunks});
+                         stats.lastCaughtUp, game.darkness != darkness, stats.lastFromChunks,
+                         game.cameraX, game.cameraY, game.darkness, game.tunnelFade});
       if (game.darkness != darkness) j.steps.push_back(ms);
       if (c != column || r != row) j.newChunks.push_back(ms);
       if (stats.lastPainted > 0) {
@@ -140,7 +142,7 @@ Journey Drive(platform::Backend& backend, long every, bool kept, std::int32_t& n
   j.renewals = gl::ChunkCacheStats(backend).renewals - renewedBefore;
   std::sort(j.worst.begin(), j.worst.end(),
             [](const Journey::Worst& a, const Journey::Worst& b) { return a.ms > b.ms; });
-  if (j.worst.size() > 8) j.worst.resize(8);
+  if (j.worst.size() > 12) j.worst.resize(12);
   return j;
 }
 
@@ -194,10 +196,12 @@ void Report(const char* name, const std::vector<Journey>& journeys) {
   for (const Journey& j : journeys) {
     std::fprintf(out, "    frames rendering chunks: %zu, median %.2f, 90th percentile %.2f ms; frames from chunks rendering none: 99th percentile %.2f ms\n",
                  j.painting.size(), Quantile(j.painting, 0.5), Quantile(j.painting, 0.9), Quantile(j.unpainted, 0.99));
-    std::fprintf(out, "    the worst frames (ms, of which rendering chunks; chunks; a darkness step):");
+    std::fprintf(out, "    the worst frames (ms, of which rendering chunks; chunks, of them missing in view; "
+                 "a darkness step; frame, camera, darkness, fade):\n     ");
     for (const Journey::Worst& w : j.worst)
-      std::fprintf(out, " %.1f(%.1f;%zu%s%s)", w.ms, w.paintMs, w.painted, w.step ? ";step" : "",
-                   w.fromChunks ? "" : ";direct");
+      std::fprintf(out, " %.1f(%.1f;%zu,%zu%s%s;%zu,%d,%d,%d,%d)", w.ms, w.paintMs, w.painted, w.caughtUp,
+                   w.step ? ";step" : "", w.fromChunks ? "" : ";direct", w.frame, w.cameraX, w.cameraY,
+                   w.darkness, w.fade);
     std::fprintf(out, "\n");
   }
   std::fprintf(out, "    OpenGL draw calls in any frame: at most %zu; chunks rendered in a frame: at "
