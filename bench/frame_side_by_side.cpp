@@ -52,13 +52,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using bench_support::FloorFrame;
+using bench_support::MsSince;
 using bench_support::Quantile;
 using bench_support::Spread;
 using bench_support::SpreadOf;
-
-double MsSince(Clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
 
 // The real backend with ENTER held on demand and a clock that runs 10 ms a
 // tick, so a journey runs the same ticks as it does at 100 ticks a second.

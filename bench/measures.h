@@ -3,6 +3,7 @@
 // weighed against.
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 namespace bench_support {
@@ -12,6 +13,9 @@ struct Spread {
 };
 
 Spread SpreadOf(std::vector<double> values);
+// Milliseconds since `from` on the steady clock.
+double MsSince(std::chrono::steady_clock::time_point from);
+
 // The value at share `q` (0..1) of the sorted values; 0 for none.
 double Quantile(std::vector<double> values, double q);
 

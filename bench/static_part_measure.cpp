@@ -43,14 +43,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using bench_support::FloorFrame;
+using bench_support::MsSince;
 using bench_support::Quantile;
 using bench_support::Spread;
 using bench_support::SpreadOf;
 namespace gl = platform::sdl_gl;
-
-double MsSince(Clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
 
 double Max(const std::vector<double>& values) {
   return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());

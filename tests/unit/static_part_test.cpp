@@ -20,6 +20,7 @@
 using platform::headless::CallKind;
 using platform::headless::DrawCall;
 using platform::headless::HeadlessBackend;
+using test_support::Segment;
 
 namespace {
 
@@ -102,15 +103,6 @@ class StaticPartTest : public ::testing::Test {
       car = std::make_shared<TPlayer>();
       car->coord = TCoordinate::Create(300, 150, 0.0f);
     }
-  }
-
-  static std::shared_ptr<TSegment> Segment(float x1, float y1, float x2, float y2, int kind) {
-    auto segment = TSegment::New();
-    segment->coord1->setPosition(x1, y1);
-    segment->coord2->setPosition(x2, y2);
-    segment->status = kind;
-    TTile::AddSegmentToTile(segment, kind);
-    return segment;
   }
 
   // The key once the map has been judged (a small map takes one frame).
