@@ -362,7 +362,14 @@ int main(int argc, char** argv) {
                 culled[kDensest], recorded.calls.size(), culled[kCostliest]);
 
     // ---- A whole journey with ENTER held ----
+    // The game draws a journey's first frame in the turn of its loop that read
+    // the map, so that frame is timed with the start, not among the journey's.
+    const auto startFrom = Clock::now();
     StartJourney();
+    const double startMs = MsSince(startFrom);
+    const auto firstFrom = Clock::now();
+    GameFrame();
+    const double firstMs = MsSince(firstFrom);
     std::vector<double> frameMs, floorMs;
     std::size_t maxCalls = 0;
     bench_support::View worstView, mostCallsView;
@@ -396,6 +403,8 @@ int main(int argc, char** argv) {
     std::printf("\nwhole journey, ENTER held: %ld ticks, a frame every %ld ticks (%zu frames)\n",
                 ticks, every, frameMs.size());
     std::printf("  floor frame along the journey: median %.2f ms\n", floorMedian);
+    std::printf("  the journey's start: reading the map %.1f ms, then its first frame %.2f ms\n",
+                startMs, firstMs);
     std::printf("  frame median %.2f ms (%.2f x floor), 99th percentile %.2f ms (%.2f x floor), "
                 "worst %.2f ms (%.2f x floor)\n",
                 median, median / floorMedian, p99, p99 / floorMedian, worst, worst / floorMedian);

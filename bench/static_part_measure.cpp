@@ -82,9 +82,17 @@ Journey Drive(platform::Backend& backend, long every, bool kept, std::int32_t& n
   gl::UseChunkCache(backend, kept);
   StartJourney();
   Journey j;
+  // The game draws a journey's first frame in the turn of its loop that read
+  // the map; it is kept apart from the journey's frames.
+  {
+    const auto from = Clock::now();
+    platform::Cls();
+    DrawGame();
+    platform::Flip();
+    j.first = MsSince(from);
+  }
   std::int32_t darkness = game.darkness;
   std::int64_t column = 0, row = 0;
-  bool first = true;
   const std::size_t renewedBefore = gl::ChunkCacheStats(backend).renewals;
   while (game.showTitle == 0 && j.ticks < 1'000'000) {
     now += 10;
@@ -104,27 +112,22 @@ Journey Drive(platform::Backend& backend, long every, bool kept, std::int32_t& n
     const gl::ChunkStats stats = gl::ChunkCacheStats(backend);
     j.mostCalls = std::max(j.mostCalls, gl::DrawCallsLastFrame(backend));
     // The chunk row and column at the far edges of the window.
-    const std::int64_t c = FloorDiv(std::int64_t{game.cameraX} + 799, 256) + FloorDiv(game.cameraX, 256);
-    const std::int64_t r = FloorDiv(std::int64_t{game.cameraY} + 599, 256) + FloorDiv(game.cameraY, 256);
-    if (first) {
-      j.first = ms;
-      first = false;
-    } else {
-      j.frames.push_back(ms);
-      j.worst.push_back({ms, stats.lastPaintMs, j.frames.size(), stats.lastPainted,
-                         stats.lastCaughtUp, game.darkness != darkness, stats.lastFromChunks,
-                         game.cameraX, game.cameraY, game.darkness, game.tunnelFade});
-      if (game.darkness != darkness) j.steps.push_back(ms);
-      if (c != column || r != row) j.newChunks.push_back(ms);
-      if (stats.lastPainted > 0) {
-        j.painting.push_back(ms);
-        j.perChunk.push_back(stats.lastPaintMs / static_cast<double>(stats.lastPainted));
-      } else if (stats.lastFromChunks) {
-        j.unpainted.push_back(ms);
-      }
-      j.mostPainted = std::max(j.mostPainted, stats.lastPainted);
-      j.direct += kept && !stats.lastFromChunks;
+    const std::int64_t c = FloorDiv(std::int64_t{game.cameraX} + 799, 128) + FloorDiv(game.cameraX, 128);
+    const std::int64_t r = FloorDiv(std::int64_t{game.cameraY} + 599, 128) + FloorDiv(game.cameraY, 128);
+    j.frames.push_back(ms);
+    j.worst.push_back({ms, stats.lastPaintMs, j.frames.size(), stats.lastPainted,
+                       stats.lastCaughtUp, game.darkness != darkness, stats.lastFromChunks,
+                       game.cameraX, game.cameraY, game.darkness, game.tunnelFade});
+    if (game.darkness != darkness) j.steps.push_back(ms);
+    if (c != column || r != row) j.newChunks.push_back(ms);
+    if (stats.lastPainted > 0) {
+      j.painting.push_back(ms);
+      j.perChunk.push_back(stats.lastPaintMs / static_cast<double>(stats.lastPainted));
+    } else if (stats.lastFromChunks) {
+      j.unpainted.push_back(ms);
     }
+    j.mostPainted = std::max(j.mostPainted, stats.lastPainted);
+    j.direct += kept && !stats.lastFromChunks;
     darkness = game.darkness;
     column = c;
     row = r;

@@ -29,9 +29,6 @@ constexpr double kReach = 200.0;
 // items drawn without regard to the camera, is always drawn as it comes.
 constexpr std::size_t kMostFarTiles = 64;
 
-// This many map items are judged a frame, so that no frame does work that
-// grows with the map.
-constexpr std::size_t kItemsPerFrame = 40000;
 
 struct Box {
   double left, top, right, bottom;
@@ -159,13 +156,7 @@ Beyond BeyondOf(const TTile& tile) {
   return beyond;
 }
 
-std::size_t ItemCount(const TTile& tile) {
-  return tile.bottomPolygons.size() + tile.roads.size() + tile.rails.size() + tile.rivers.size() +
-         tile.polygons.size() + tile.objects.size() + tile.topObjects.size() +
-         tile.tunnelObjects.size();
-}
-
-// The judgement of one journey's map, tile by tile over its first frames.
+// The judgement of one journey's map, tile by tile.
 struct MapJudgement {
   std::weak_ptr<TPlayer> leadCar;  // held weakly, its address cannot come back
   std::uint32_t journey = 0;
@@ -189,11 +180,9 @@ struct MapJudgement {
 
   bool Done() const { return next >= tiles.size(); }
 
-  void Advance() {
-    std::size_t items = 0;
-    while (!Done() && items < kItemsPerFrame) {
+  void JudgeAll() {
+    while (!Done()) {
       if (const std::shared_ptr<TTile> tile = tiles[next].lock()) {
-        items += ItemCount(*tile);
         const Beyond far = BeyondOf(*tile);
         reach[tile.get()] = far.reach;
         if (far.Any()) {
@@ -248,8 +237,14 @@ bool ReachesInto(const TTile& tile, const platform::StaticView& view) {
 platform::StaticKey StaticKeyNow() {
   MapJudgement& judgement = Judgement();
   // Every new journey makes a new lead car before it reads the map.
-  if (!SameOwner(judgement.leadCar, game.leadCar) || judgement.journey == 0) judgement.Restart();
-  judgement.Advance();
+  // The map is judged whole in the journey's first frame: the game draws it
+  // in the same turn of the loop that read the map, which is linear in the
+  // map already, so the chunks of the first view can be kept from the start
+  // and no later frame has to render a whole window of them.
+  if (!SameOwner(judgement.leadCar, game.leadCar) || judgement.journey == 0) {
+    judgement.Restart();
+    judgement.JudgeAll();
+  }
 
   platform::StaticKey key;
   key.view = {game.cameraX, game.cameraY, game.darkness};

@@ -6,9 +6,8 @@
 
 #include "platform/platform.h"
 
-// The key of this frame's static part. A new journey's map is judged over its
-// first frames, a bounded share of its items a frame; until then the static
-// part is not to be kept.
+// The key of this frame's static part. A new journey's map is judged whole in
+// the journey's first frame, the one drawn with the reading of the map.
 platform::StaticKey StaticKeyNow();
 
 // Whether the tile's items can reach the part of the view that is wanted
