@@ -7,11 +7,13 @@
 // frame and the peak memory of a whole journey are measured in fresh
 // processes of this same program.
 //
-// Usage: frame_side_by_side [--reps N] [--seconds S] [--every K] [--startups N]
+// Usage: frame_side_by_side [--reps N] [--seconds S] [--every K] [--startups N] [--chunks on|off]
 //   --reps N      rounds of the side-by-side frames (5)
 //   --seconds S   time each frame is repeated for, per round (1)
 //   --every K     the journey draws a frame every K ticks (5)
 //   --startups N  fresh processes timed from start to the first frame (5)
+//   --chunks off  the static part of the driving screen drawn every frame, as
+//                 before it was kept in chunks (on)
 //   --shots DIR   also writes the recorded frame as drawn by our backend and by
 //                 the peer (800 x 600 RGBA files), to look at
 #include <SDL2/SDL.h>
@@ -32,6 +34,7 @@
 #include "assets/embedded_assets.h"
 #include "bench/densest_station.h"
 #include "bench/game_folder.h"
+#include "bench/measures.h"
 #include "bench/recorded_frame.h"
 #include "bench/sdl_renderer_replay.h"
 #include "bench/view.h"
@@ -48,10 +51,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
+using bench_support::FloorFrame;
+using bench_support::MsSince;
+using bench_support::Quantile;
+using bench_support::Spread;
+using bench_support::SpreadOf;
 
 // The real backend with ENTER held on demand and a clock that runs 10 ms a
 // tick, so a journey runs the same ticks as it does at 100 ticks a second.
@@ -113,6 +117,12 @@ class JourneyBackend final : public platform::Backend {
   }
   void PrintLine(const platform::String&) override { ++printed; }
   long printed = 0;
+  // The kept static part of the driving screen is the real backend's.
+  bool BeginStatic(const platform::StaticKey& k, const platform::DrawState& e,
+                   const platform::StaticPainter& p) override {
+    return real_->BeginStatic(k, e, p);
+  }
+  void EndStatic() override { real_->EndStatic(); }
 
  private:
   std::unique_ptr<platform::Backend> real_;
@@ -136,35 +146,6 @@ void GameFrame() {
   platform::Cls();
   DrawGame();
   platform::Flip();
-}
-
-void FloorFrame() {
-  const platform::DrawState before = platform::CurrentDrawState();
-  platform::Cls();
-  platform::SetColor(255, 255, 255);
-  platform::SetAlpha(1.0f);
-  platform::TileImage(game.grass, -static_cast<float>(game.cameraX),
-                      -static_cast<float>(game.cameraY));
-  platform::Flip();
-  platform::SetColor(before.red, before.green, before.blue);
-  platform::SetAlpha(before.alpha);
-}
-
-struct Spread {
-  double min = 0, median = 0, max = 0;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-  if (values.empty()) return {};
-  std::sort(values.begin(), values.end());
-  return {values.front(), values[values.size() / 2], values.back()};
-}
-
-double Quantile(std::vector<double> values, double q) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t at = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
 }
 
 // Drives the started journey with ENTER held to its end, drawing a frame
@@ -193,9 +174,10 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 
 // ---- The fresh processes ----
 
-int RunChild(const std::string& mode, long every) {
+int RunChild(const std::string& mode, long every, bool chunks) {
   const auto start = Clock::now();
   JourneyBackend& backend = InstallJourneyBackend();
+  platform::sdl_gl::UseChunkCache(backend.Real(), chunks);
   try {
     StartUp(Pictures());
     GameFrame();
@@ -257,6 +239,7 @@ int main(int argc, char** argv) {
   int reps = 5, startups = 5;
   double seconds = 1.0;
   long every = 5;
+  bool chunks = true;
   std::string child, shots;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
@@ -266,6 +249,7 @@ int main(int argc, char** argv) {
     else if (option == "--startups") startups = std::max(0, std::atoi(argv[i + 1]));
     else if (option == "--child") child = argv[i + 1];
     else if (option == "--shots") shots = argv[i + 1];
+    else if (option == "--chunks") chunks = std::strcmp(argv[i + 1], "off") != 0;
   }
   test_x11::XvfbServer server;
   if (!std::getenv("DISPLAY") && !server.Start()) {
@@ -278,7 +262,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no game folder: build the game, or set KESTRUNE_GAME_DIR\n");
     return 1;
   }
-  if (!child.empty()) return RunChild(child, every);
+  if (!child.empty()) return RunChild(child, every, chunks);
 
   // The views, chosen over the headless backend; the densest frame recorded there.
   const bench_support::View costliest = bench_support::CostliestView();
@@ -299,6 +283,7 @@ int main(int argc, char** argv) {
 
   JourneyBackend& backend = InstallJourneyBackend();
   platform::Backend& real = backend.Real();
+  platform::sdl_gl::UseChunkCache(real, chunks);
   try {
     ResetGameState();
     StartUp(Pictures());
@@ -311,6 +296,8 @@ int main(int argc, char** argv) {
     std::printf("densest station: %s (%zu items in view); recorded frame: %zu draws\n",
                 densestName.c_str(), items, recorded.calls.size());
     std::printf("costliest view: %s\n", bench_support::Describe(costliest).c_str());
+    std::printf("static part of the driving screen: %s\n",
+                chunks ? "kept in chunks" : "drawn every frame");
     if (!shots.empty()) {
       ours.Draw(false);
       WriteFile(shots + "/replay_ours.rgba", platform::sdl_gl::ReadPixels(real));
@@ -353,10 +340,11 @@ int main(int argc, char** argv) {
     for (int round = 0; round < reps; ++round)
       for (int kind = 0; kind < kKinds; ++kind) measure(kind);
 
+    // A frame's cost against the floor's: the floor's frames a second over its own.
     std::vector<double> toFloorDensest, toFloorCostliest, oursToPeer, gameToPeer;
     for (int r = 0; r < reps; ++r) {
-      toFloorDensest.push_back(fps[kDensest][r] / fps[kFloor][r]);
-      toFloorCostliest.push_back(fps[kCostliest][r] / fps[kFloor][r]);
+      toFloorDensest.push_back(fps[kFloor][r] / fps[kDensest][r]);
+      toFloorCostliest.push_back(fps[kFloor][r] / fps[kCostliest][r]);
       oursToPeer.push_back(fps[kOurReplay][r] / fps[kPeer][r]);
       gameToPeer.push_back(fps[kDensest][r] / fps[kPeer][r]);
     }
@@ -364,8 +352,8 @@ int main(int argc, char** argv) {
                 reps, seconds);
     for (int kind = 0; kind < kKinds; ++kind) PrintSpread(names[kind], SpreadOf(fps[kind]), "fps");
     std::printf("ratios within a round\n");
-    PrintSpread("densest station / floor (fps)", SpreadOf(toFloorDensest), "");
-    PrintSpread("costliest view / floor (fps)", SpreadOf(toFloorCostliest), "");
+    PrintSpread("densest station frame / floor frame (time)", SpreadOf(toFloorDensest), "");
+    PrintSpread("costliest view frame / floor frame (time)", SpreadOf(toFloorCostliest), "");
     PrintSpread("recorded frame: ours / SDL_Renderer (fps)", SpreadOf(oursToPeer), "");
     PrintSpread("densest game frame / SDL_Renderer replay (fps)", SpreadOf(gameToPeer), "");
     std::printf("OpenGL draw calls a frame: floor %zu, densest %zu, costliest %zu, replay %zu\n",
@@ -374,7 +362,14 @@ int main(int argc, char** argv) {
                 culled[kDensest], recorded.calls.size(), culled[kCostliest]);
 
     // ---- A whole journey with ENTER held ----
+    // The game draws a journey's first frame in the turn of its loop that read
+    // the map, so that frame is timed with the start, not among the journey's.
+    const auto startFrom = Clock::now();
     StartJourney();
+    const double startMs = MsSince(startFrom);
+    const auto firstFrom = Clock::now();
+    GameFrame();
+    const double firstMs = MsSince(firstFrom);
     std::vector<double> frameMs, floorMs;
     std::size_t maxCalls = 0;
     bench_support::View worstView, mostCallsView;
@@ -408,9 +403,12 @@ int main(int argc, char** argv) {
     std::printf("\nwhole journey, ENTER held: %ld ticks, a frame every %ld ticks (%zu frames)\n",
                 ticks, every, frameMs.size());
     std::printf("  floor frame along the journey: median %.2f ms\n", floorMedian);
+    std::printf("  the journey's start: reading the map %.1f ms, then its first frame %.2f ms\n",
+                startMs, firstMs);
     std::printf("  frame median %.2f ms (%.2f x floor), 99th percentile %.2f ms (%.2f x floor), "
                 "worst %.2f ms (%.2f x floor)\n",
                 median, median / floorMedian, p99, p99 / floorMedian, worst, worst / floorMedian);
+    std::printf("  worst frame / the journey's median: %.2f\n", worst / median);
     std::printf("  the worst frame: %s\n", Near(worstView).c_str());
     std::printf("  OpenGL draw calls in any frame: at most %zu, %s\n", maxCalls,
                 Near(mostCallsView).c_str());
@@ -421,12 +419,13 @@ int main(int argc, char** argv) {
   platform::Install(nullptr);
 
   // ---- Fresh processes: start-up, and the peak memory of a whole journey ----
-  const std::string everyArg = " --every " + std::to_string(every);
+  const std::string everyArg =
+      " --every " + std::to_string(every) + " --chunks " + (chunks ? "on" : "off");
   std::vector<double> startMs;
   double titleUploads = -1, titleBytes = -1;
   for (int i = 0; i < startups; ++i) {
     const std::vector<double> v =
-        ChildValues("--child startup", {"startup_ms", "title_uploads", "title_upload_bytes"});
+        ChildValues("--child startup" + everyArg, {"startup_ms", "title_uploads", "title_upload_bytes"});
     startMs.push_back(v[0]);
     titleUploads = v[1];
     titleBytes = v[2];

@@ -101,6 +101,8 @@ void PlatformReplay::Draw(bool present) const {
         platform::SetImageFont(call.font >= 0 ? fonts_[call.font] : nullptr);
         platform::DrawText(call.text, call.x, call.y);
         break;
+      case CallKind::StaticBegin:
+      case CallKind::StaticEnd: break;  // bounds of a part, not draws
     }
   }
   Restore(before);

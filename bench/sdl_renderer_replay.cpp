@@ -186,7 +186,9 @@ void SdlRendererReplay::DrawCalls() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         break;
-      case CallKind::Present: break;
+      case CallKind::Present:
+      case CallKind::StaticBegin:
+      case CallKind::StaticEnd: break;  // bounds of a part, not draws
       case CallKind::Picture:
       case CallKind::Tile: {
         SDL_Texture* texture = pictures_[call.picture];

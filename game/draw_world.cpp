@@ -1,6 +1,7 @@
 #include "game/draw_world.h"
 
 #include "game/game_state.h"
+#include "game/static_scene.h"
 #include "game/train/player.h"
 #include "game/world/node.h"
 #include "game/world/tile.h"
@@ -53,9 +54,22 @@ void DrawSignals() {
   }
 }
 
-}  // namespace
+// The background and the bottom layer as seen from `view`. The layers read
+// the camera and the darkness from the game state, so the view stands in for
+// them while it is drawn.
+void DrawStaticPart(const platform::StaticView& view) {
+  struct Restore {
+    std::int32_t cameraX = game.cameraX, cameraY = game.cameraY, darkness = game.darkness;
+    ~Restore() {
+      game.cameraX = cameraX;
+      game.cameraY = cameraY;
+      game.darkness = darkness;
+    }
+  } restore;
+  game.cameraX = view.cameraX;
+  game.cameraY = view.cameraY;
+  game.darkness = view.darkness;
 
-void DrawWorld() {
   // In daylight no colour is set: the passes before leave white in force.
   if (game.darkness > 0) {
     const int g = TunnelGrey();
@@ -64,7 +78,14 @@ void DrawWorld() {
   platform::TileImage(game.grass, -static_cast<float>(game.cameraX),
                       -static_cast<float>(game.cameraY));
 
-  TTile::DrawBottomLayer();
+  // A drawing of part of the window leaves out the tiles that cannot reach it.
+  TTile::DrawBottomLayer([&view](const TTile& tile) { return ReachesInto(tile, view); });
+}
+
+}  // namespace
+
+void DrawWorld() {
+  platform::DrawStatic(StaticKeyNow(), DrawStaticPart);
 
   if (game.leadCar) game.leadCar->Draw();
   for (const auto& car : game.cars)

@@ -15,6 +15,7 @@ struct Shared {
   FontRef font;  // keeps the selected font alive while state.font points at it
   bool centring = false;
   String title;
+  bool skipDraws = false;  // the backend showed the static part under way itself
 };
 
 Shared& S() {
@@ -32,6 +33,7 @@ std::unique_ptr<Backend> Install(std::unique_ptr<Backend> backend) {
   s.font.reset();
   s.centring = false;
   s.title.clear();
+  s.skipDraws = false;
   return previous;
 }
 
@@ -39,6 +41,10 @@ Backend& CurrentBackend() {
   Shared& s = S();
   if (!s.backend) throw std::logic_error("no platform backend installed");
   return *s.backend;
+}
+
+bool Backend::BeginStatic(const StaticKey&, const DrawState&, const StaticPainter&) {
+  return false;
 }
 
 void SetAppTitle(const String& title) { S().title = title; }
@@ -111,32 +117,84 @@ int ImageWidth(const PictureRef& picture) { return picture ? picture->width : 0;
 int ImageHeight(const PictureRef& picture) { return picture ? picture->height : 0; }
 
 void DrawImage(const PictureRef& picture, float x, float y) {
-  if (picture) CurrentBackend().DrawPicture(*picture, x, y, S().state);
+  if (picture && !S().skipDraws) CurrentBackend().DrawPicture(*picture, x, y, S().state);
 }
 
 void TileImage(const PictureRef& picture, float x, float y) {
-  if (picture && picture->width > 0 && picture->height > 0)
+  if (picture && picture->width > 0 && picture->height > 0 && !S().skipDraws)
     CurrentBackend().TilePicture(*picture, x, y, S().state);
 }
 
 void DrawLine(float x1, float y1, float x2, float y2, bool endPixel) {
+  if (S().skipDraws) return;
   CurrentBackend().DrawLine(x1, y1, x2, y2, endPixel, S().state);
 }
 
 void DrawOval(float x, float y, float width, float height) {
+  if (S().skipDraws) return;
   CurrentBackend().DrawOval(x, y, width, height, S().state);
 }
 
 void DrawPoly(const std::vector<float>& xy) {
-  if (xy.size() < 6 || xy.size() % 2 != 0) return;
+  if (xy.size() < 6 || xy.size() % 2 != 0 || S().skipDraws) return;
   CurrentBackend().DrawPolygon(xy.data(), xy.size(), S().state);
 }
 
 void DrawText(const String& text, float x, float y) {
+  if (S().skipDraws) return;
   CurrentBackend().DrawText(text, x, y, S().state);
 }
 
 int TextWidth(const String& text) { return CurrentBackend().TextWidth(text, S().state.font); }
+
+namespace {
+
+// Puts the drawing state, the font and the skipping back when it ends,
+// however the drawing in between ends.
+class StateKeeper {
+ public:
+  explicit StateKeeper(Shared& s) : s_(s), state_(s.state), font_(s.font), skip_(s.skipDraws) {}
+  ~StateKeeper() {
+    s_.state = state_;
+    s_.font = font_;
+    s_.skipDraws = skip_;
+  }
+  StateKeeper(const StateKeeper&) = delete;
+  StateKeeper& operator=(const StateKeeper&) = delete;
+
+ private:
+  Shared& s_;
+  DrawState state_;
+  FontRef font_;
+  bool skip_;
+};
+
+}  // namespace
+
+void DrawStatic(const StaticKey& key, const StaticPainter& paint) {
+  Shared& s = S();
+  Backend& backend = CurrentBackend();
+  const DrawState entry = s.state;
+  const FontRef entryFont = s.font;
+  // Each view the backend asks for is drawn from the state in force now; the
+  // frame's own drawing goes on from where it leaves the state.
+  const StaticPainter paintView = [&](const StaticView& view) {
+    StateKeeper keep(s);
+    s.state = entry;
+    s.font = entryFont;
+    s.skipDraws = false;
+    paint(view);
+  };
+  const bool shown = backend.BeginStatic(key, entry, paintView);
+  struct SkipUntilDone {
+    bool& skip;
+    ~SkipUntilDone() { skip = false; }
+  } skipping{s.skipDraws};
+  s.skipDraws = shown;
+  paint(key.view);
+  s.skipDraws = false;
+  backend.EndStatic();
+}
 
 bool KeyDown(int virtualKey) { return CurrentBackend().KeyDown(virtualKey); }
 bool AppTerminate() { return CurrentBackend().TakeCloseRequest(); }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -70,6 +71,46 @@ struct DrawState {
   const Font* font = nullptr;  // nullptr: the built-in font
 };
 
+// The static part of the driving screen (the background and the bottom map
+// layer) as seen from one camera at one darkness.
+struct StaticView {
+  std::int32_t cameraX = 0;
+  std::int32_t cameraY = 0;
+  std::int32_t darkness = 0;
+  // The part of the window wanted, from (left, top) of it, width x height;
+  // what lies outside it need not be drawn. A width of 0: all of the window.
+  std::int32_t left = 0, top = 0, width = 0, height = 0;
+};
+
+// A spot of the world whose items show from some cameras only: from the
+// camera positions in the `from` box (edges included), not from the others.
+// (The items of a tile that reach beyond the widened window its tile is
+// culled by are such spots.)
+struct CameraBoundSpot {
+  float left = 0, top = 0, right = 0, bottom = 0;  // world units its items may cover
+  std::int32_t fromLeft = 0, fromTop = 0, fromRight = 0, fromBottom = 0;
+};
+
+// What the static part of a frame depends on. While `journey` and the drawing
+// state it starts from stay the same, the static part seen from any camera is
+// the same picture of the world at that darkness, shifted by the camera, but
+// for the camera-bound spots: so a backend may keep parts of it between frames.
+struct StaticKey {
+  StaticView view;                // this frame's camera and darkness
+  std::int32_t nextDarkness = 0;  // the darkness the fade steps to next; `view.darkness` when none is under way
+  std::int32_t now = 0;           // the clock (Millisecs) as this frame is drawn
+  std::int32_t nextDarknessAt = 0;  // when the fade steps next, on that clock
+  std::uint32_t journey = 0;      // changes whenever the map may have changed
+  // False when the static part must be drawn as it comes (the map not yet
+  // judged, or drawn in part without regard to the camera).
+  bool keepable = false;
+  // The camera-bound spots of the map, while `keepable`; valid during the call.
+  const std::vector<CameraBoundSpot>* cameraBound = nullptr;
+};
+
+// Draws the static part for a view through the front functions below.
+using StaticPainter = std::function<void(const StaticView&)>;
+
 // Thrown by End(): ending the program unwinds to the program entry (or to the
 // test that ran the code), which then closes the window and returns exitCode.
 struct ProgramEnd {
@@ -120,6 +161,14 @@ class Backend {
 
   // One line on standard output, flushed at once.
   virtual void PrintLine(const String& line) = 0;
+
+  // The static part of a frame begins. `paint` draws it for any view, each
+  // time from `entry`, the drawing state in force now, and leaves the state
+  // as it found it. Return true when the static part for `key.view` is
+  // already on the screen: the draws until EndStatic are then not passed on.
+  virtual bool BeginStatic(const StaticKey& key, const DrawState& entry,
+                           const StaticPainter& paint);
+  virtual void EndStatic() {}
 };
 
 // Installs the backend that every call below goes to, and resets the shared
@@ -169,6 +218,12 @@ void DrawOval(float x, float y, float width, float height);
 void DrawPoly(const std::vector<float>& xy);
 void DrawText(const String& text, float x, float y);
 int TextWidth(const String& text);  // whole pixels in the current font
+
+// The static part of the driving screen: `paint(key.view)` runs once, as if
+// called directly, with the drawing state flowing in and out as ever; the
+// backend may draw its picture from parts it kept instead of the draws, and
+// may call `paint` for other views (see Backend::BeginStatic).
+void DrawStatic(const StaticKey& key, const StaticPainter& paint);
 
 // ---- Input, clock, sound, messages ----
 bool KeyDown(int virtualKey);

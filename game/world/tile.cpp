@@ -215,8 +215,9 @@ const std::vector<TTile*>& TTile::VisibleTiles() {
   return visible;
 }
 
-void TTile::DrawBottomLayer() {
+void TTile::DrawBottomLayer(const std::function<bool(const TTile&)>& keep) {
   for (TTile* tile : VisibleTiles()) {
+    if (keep && !keep(*tile)) continue;
     // Within a tile the layers stack in this order; a later tile covers an
     // earlier one whatever the layers.
     tile->DrawBottomPolygons();

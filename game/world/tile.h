@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -40,7 +41,9 @@ class TTile {
   // The first tile of `list` with these indices, or null.
   static std::shared_ptr<TTile> ReturnActiveTile(std::int32_t x, std::int32_t y);
 
-  static void DrawBottomLayer();
+  // `keep`, when given, leaves out the visible tiles it refuses (a drawing of
+  // part of the window leaves out tiles that cannot reach that part).
+  static void DrawBottomLayer(const std::function<bool(const TTile&)>& keep = {});
   static void DrawTopLayer();
 
   void DrawRoads();

@@ -191,6 +191,25 @@ void HeadlessBackend::MessageBox(const String& caption, const String& text) {
 
 void HeadlessBackend::PrintLine(const String& line) { printed.push_back(line); }
 
+bool HeadlessBackend::BeginStatic(const StaticKey& key, const DrawState& entry,
+                                  const StaticPainter& /*paint*/) {
+  if (recordStaticMarks && recordDraws) {
+    DrawCall call;
+    call.kind = CallKind::StaticBegin;
+    call.state = entry;
+    call.staticKey = key;
+    calls.push_back(std::move(call));
+  }
+  return false;  // nothing kept: the draws that follow are the static part
+}
+
+void HeadlessBackend::EndStatic() {
+  if (!recordStaticMarks || !recordDraws) return;
+  DrawCall call;
+  call.kind = CallKind::StaticEnd;
+  calls.push_back(std::move(call));
+}
+
 HeadlessBackend& InstallHeadless() {
   auto backend = std::make_unique<HeadlessBackend>();
   HeadlessBackend& ref = *backend;

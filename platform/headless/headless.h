@@ -20,7 +20,10 @@ struct HeadlessPicture : Picture {};
 struct HeadlessFont : Font {};
 struct HeadlessSound : Sound {};
 
-enum class CallKind { Clear, Present, Picture, Tile, Line, Oval, Polygon, Text };
+enum class CallKind {
+  Clear, Present, Picture, Tile, Line, Oval, Polygon, Text,
+  StaticBegin, StaticEnd,  // the static part's bounds, logged when `recordStaticMarks` is on
+};
 
 struct DrawCall {
   CallKind kind = CallKind::Clear;
@@ -33,6 +36,7 @@ struct DrawCall {
   bool endPixel = false;
   std::vector<float> points;  // polygon x, y pairs
   String text;
+  StaticKey staticKey;  // StaticBegin: what the static part was keyed by
 };
 
 class HeadlessBackend : public Backend {
@@ -60,6 +64,8 @@ class HeadlessBackend : public Backend {
   // Text width per code point for a font of pixel size s: s / 2; built-in 8.
   bool recordDraws = true;  // benchmarks switch recording off and count only
   std::size_t drawCount = 0;
+  // Off by default, so that logs read draw after draw as they always have.
+  bool recordStaticMarks = false;
 
   // Calls of one kind, for short assertions.
   std::vector<DrawCall> Calls(CallKind kind) const;
@@ -87,6 +93,9 @@ class HeadlessBackend : public Backend {
   void PlaySound(const Sound& sound) override;
   void MessageBox(const String& caption, const String& text) override;
   void PrintLine(const String& line) override;
+  bool BeginStatic(const StaticKey& key, const DrawState& entry,
+                   const StaticPainter& paint) override;
+  void EndStatic() override;
 
  private:
   void Record(DrawCall call);

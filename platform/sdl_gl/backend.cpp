@@ -1,7 +1,9 @@
 // The real backend: ties the window, the renderer, the decoders, the mixer
 // and the message box to the platform contract.
 #include <cstdio>
+#include <functional>
 
+#include "platform/sdl_gl/chunk_cache.h"
 #include "platform/sdl_gl/mixer.h"
 #include "platform/sdl_gl/message_box.h"
 #include "platform/sdl_gl/picture.h"
@@ -17,7 +19,7 @@ namespace {
 
 class SdlGlBackend final : public Backend {
  public:
-  SdlGlBackend() : builtin_(MakeBuiltinFace(renderer_.SharedAtlas())) {}
+  SdlGlBackend() : chunks_(renderer_), builtin_(MakeBuiltinFace(renderer_.SharedAtlas())) {}
   ~SdlGlBackend() override { CloseWindow(); }
 
   void OpenWindow(int width, int height, const String& title) override {
@@ -32,11 +34,15 @@ class SdlGlBackend final : public Backend {
 
   void CloseWindow() override {
     mixer_.Close();
+    chunks_.Release();  // while its GL objects still have their context
     renderer_.Stop();
     window_.Close();
   }
 
-  void Clear() override { renderer_.Clear(); }
+  void Clear() override {
+    renderer_.Clear();
+    drawnSinceClear_ = false;
+  }
 
   void Present() override {
     if (!window_.IsOpen()) return;
@@ -55,22 +61,28 @@ class SdlGlBackend final : public Backend {
   }
 
   void DrawPicture(const Picture& picture, float x, float y, const DrawState& state) override {
+    drawnSinceClear_ = true;
     DrawPictureAt(renderer_, picture, x, y, state);
   }
   void TilePicture(const Picture& picture, float x, float y, const DrawState& state) override {
+    drawnSinceClear_ = true;
     TilePictureOver(renderer_, picture, x, y, state);
   }
   void DrawLine(float x1, float y1, float x2, float y2, bool endPixel,
                 const DrawState& state) override {
+    drawnSinceClear_ = true;
     DrawLineShape(renderer_, x1, y1, x2, y2, endPixel, state);
   }
   void DrawOval(float x, float y, float width, float height, const DrawState& state) override {
+    drawnSinceClear_ = true;
     DrawOvalShape(renderer_, x, y, width, height, state);
   }
   void DrawPolygon(const float* xy, std::size_t count, const DrawState& state) override {
+    drawnSinceClear_ = true;
     DrawPolygonShape(renderer_, xy, count, state);
   }
   void DrawText(const String& text, float x, float y, const DrawState& state) override {
+    drawnSinceClear_ = true;
     DrawTextLine(renderer_, FaceOf(state.font, *builtin_), text, x, y, state);
   }
   int TextWidth(const String& text, const Font* font) override {
@@ -79,11 +91,17 @@ class SdlGlBackend final : public Backend {
 
   bool KeyDown(int virtualKey) override { return window_.KeyDown(virtualKey); }
   bool TakeCloseRequest() override { return window_.TakeCloseRequest(); }
-  std::int32_t Millisecs() override { return Window::Millisecs(); }
+  std::int32_t Millisecs() override { return clock_ ? clock_() : Window::Millisecs(); }
   void PlaySound(const Sound& sound) override { mixer_.Play(sound); }
 
   void MessageBox(const String& caption, const String& text) override {
     ShowInformation(window_.Handle(), caption, text);
+  }
+
+  bool BeginStatic(const StaticKey& key, const DrawState& entry,
+                   const StaticPainter& paint) override {
+    // The chunks hold the static part as drawn over a cleared window.
+    return window_.IsOpen() && chunks_.Show(key, entry, paint, !drawnSinceClear_);
   }
 
   void PrintLine(const String& line) override {
@@ -94,10 +112,15 @@ class SdlGlBackend final : public Backend {
 
   Renderer& renderer() { return renderer_; }
   Mixer& mixer() { return mixer_; }
+  ChunkCache& chunks() { return chunks_; }
+  void SetClock(std::function<std::int32_t()> clock) { clock_ = std::move(clock); }
 
  private:
   Window window_;
   Renderer renderer_;
+  ChunkCache chunks_;
+  bool drawnSinceClear_ = false;
+  std::function<std::int32_t()> clock_;  // a measured run's own; empty: the real one
   Mixer mixer_;
   std::unique_ptr<FontFace> builtin_;
 };
@@ -135,6 +158,19 @@ void SetCulling(Backend& backend, bool on) {
 std::size_t DrawsCulled(Backend& backend) {
   SdlGlBackend* real = Real(backend);
   return real ? real->renderer().Culled() : 0;
+}
+
+void SetClock(Backend& backend, std::function<std::int32_t()> clock) {
+  if (SdlGlBackend* real = Real(backend)) real->SetClock(std::move(clock));
+}
+
+void UseChunkCache(Backend& backend, bool on) {
+  if (SdlGlBackend* real = Real(backend)) real->chunks().SetEnabled(on);
+}
+
+ChunkStats ChunkCacheStats(Backend& backend) {
+  SdlGlBackend* real = Real(backend);
+  return real ? real->chunks().Stats() : ChunkStats{};
 }
 
 void DrawLinesAsGlLines(Backend& backend, bool on) {

@@ -14,9 +14,9 @@ float Fraction(float f) { return f - std::floor(f); }
 // A position in 1/256 pixel, rounded half away from zero after the float
 // sum, as the rasteriser rounds a line's corners (its triangles round to
 // even, so the corners are handed over already on the grid).
-int Snap(float pixels) {
-  const float f = 256.0f * pixels;
-  return f >= 0.0f ? static_cast<int>(f + 0.5f) : static_cast<int>(f - 0.5f);
+int Snap(double pixels) {
+  const double f = 256.0 * pixels;
+  return f >= 0.0 ? static_cast<int>(f + 0.5) : static_cast<int>(f - 0.5);
 }
 
 // Pixel centres sit half a pixel in; a grid value back in window pixels.
@@ -124,8 +124,13 @@ bool QuadOfLine(float ax, float ay, float bx, float by, LineQuad& quad) {
   const float moveB = holdsEnd != lightEnd ? -b.offM + toBoundary : 0.0f;
 
   // The corners on the 1/256 grid, half a pixel either side across the line.
-  const int startM = Snap(a.m + moveA - 0.5f), startN = Snap(a.n + moveA * step - 0.5f);
-  const int endM = Snap(b.m + moveB - 0.5f), endN = Snap(b.n + moveB * step - 0.5f);
+  // Summed in double: rounded by the float sum, an end moved along a line
+  // would land by its distance from the window's corner.
+  const auto along = [step](float n, float move) {
+    return static_cast<double>(n) + static_cast<double>(move) * step - 0.5;
+  };
+  const int startM = Snap(a.m + moveA - 0.5f), startN = Snap(along(a.n, moveA));
+  const int endM = Snap(b.m + moveB - 0.5f), endN = Snap(along(b.n, moveB));
   const int ms[4] = {startM, endM, endM, startM};
   const int ns[4] = {startN - 128, endN - 128, endN + 128, startN + 128};
   for (int i = 0; i < 4; ++i) {

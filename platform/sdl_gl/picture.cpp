@@ -85,8 +85,8 @@ void DrawPictureAt(Renderer& renderer, const Picture& picture, float x, float y,
   Box box;
   for (int i = 0; i < 4; ++i) {
     turn.Apply(xs[i], ys[i]);
-    xs[i] += x;
-    ys[i] += y;
+    xs[i] = OnSubpixelGrid(static_cast<double>(xs[i]) + x);
+    ys[i] = OnSubpixelGrid(static_cast<double>(ys[i]) + y);
     box.Add(xs[i], ys[i]);
   }
   if (renderer.Culls(box)) return;

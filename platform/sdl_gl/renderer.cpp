@@ -14,6 +14,9 @@ namespace {
 // Enough for 10 000 pictures in one call; bounds the array's memory.
 constexpr std::size_t kMaxBatchVertices = 6 * 16384;
 
+// Pixels of viewport at least beyond a target's far sides.
+constexpr int kBeyondTarget = 2048;
+
 std::uint8_t AlphaByte(float alpha) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
 }
@@ -21,6 +24,12 @@ std::uint8_t AlphaByte(float alpha) {
 std::uint8_t ColourByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
 }  // namespace
+
+float OnSubpixelGrid(double position) {
+  // Far outside any window the grid does not matter; the float must still be in range.
+  if (!(std::fabs(position) < 1e9)) return static_cast<float>(std::clamp(position, -1e9, 1e9));
+  return static_cast<float>(std::nearbyint(position * 256.0) / 256.0);
+}
 
 Rgba ColourOf(const DrawState& state) {
   return {ColourByte(state.red), ColourByte(state.green), ColourByte(state.blue),
@@ -70,8 +79,10 @@ void Renderer::ApplyTarget() {
   // pixel positions without rounding (the scales are powers of two and the
   // offsets cancel), so draws land the same in any target and wherever the
   // camera stands, and nothing within that reach is clipped.
+  // The reach leaves room beyond the target's far sides too: a draw that
+  // crosses a small target's edge is not cut there either.
   int reach = 1;
-  while (reach < target_.width || reach < target_.height) reach *= 2;
+  while (reach < std::max(target_.width, target_.height) + kBeyondTarget) reach *= 2;
   glViewport(-reach, target_.height - reach, 2 * reach, 2 * reach);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

@@ -29,6 +29,13 @@ struct Vertex {
 
 enum class Primitive { Triangles, Lines };
 
+// A vertex position on the 1/256-pixel grid rasterisers snap to, rounded once
+// from the exact sum of a draw's position and an offset: the same point of a
+// line or a turned picture then lands on the same sub-pixel whatever whole
+// number of pixels it is moved by, where float sums would round it by its
+// distance from the corner. Kept render targets and the window agree so.
+float OnSubpixelGrid(double position);
+
 // The colour of a vertex under the drawing state (alpha 0..1 to 0..255).
 struct Rgba {
   std::uint8_t r, g, b, a;
@@ -118,6 +125,7 @@ class Renderer {
   std::vector<std::uint8_t> ReadPixels();
 
   std::size_t DrawCallsLastFrame() const { return lastFrameCalls_; }
+  std::size_t DrawCallsThisFrame() const { return frameCalls_; }
   const UploadCount& Uploads() const { return uploads_; }
 
   // A texture about to be deleted: its pending draws go out first.

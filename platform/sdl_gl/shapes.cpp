@@ -23,14 +23,17 @@ void DrawLineShape(Renderer& renderer, float x1, float y1, float x2, float y2, b
   // ends sit a quarter pixel before the first pixel's centre and a quarter
   // before (end pixel left out) or after (end pixel in) the last one's,
   // where every rule lights the same pixels. Whole numbers address centres.
-  const float cx = x1 + 0.5f, cy = y1 + 0.5f;
+  const double cx = x1 + 0.5, cy = y1 + 0.5;
   const float tail = endPixel ? 0.75f : -0.25f;
   Box box;
   box.Add(x1, y1);
   box.Add(x1 + dx, y1 + dy);
   if (renderer.Culls(box)) return;
-  const float ax = cx - 0.25f * sx, ay = cy - 0.25f * sy;
-  const float bx = cx + dx + tail * sx, by = cy + dy + tail * sy;
+  // The ends on the sub-pixel grid, rounded once from their exact sums, so a
+  // line lights the same pixels wherever the camera stands.
+  const float ax = OnSubpixelGrid(cx - 0.25f * sx), ay = OnSubpixelGrid(cy - 0.25f * sy);
+  const float bx = OnSubpixelGrid(cx + (dx + tail * sx));
+  const float by = OnSubpixelGrid(cy + (dy + tail * sy));
   if (!renderer.LinesAsTriangles()) {
     Vertex* v = renderer.ReservePlain(Primitive::Lines, state.blend, 2, ColourOf(state));
     v[0].x = ax, v[0].y = ay;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl_gl/chunk_cache.h"
 
 namespace platform::sdl_gl {
 
@@ -23,6 +26,12 @@ void SetCulling(Backend& backend, bool on);
 std::size_t DrawsCulled(Backend& backend);
 // Lines drawn by GL_LINES itself instead of as triangles of the same pixels.
 void DrawLinesAsGlLines(Backend& backend, bool on);
+// The kept static part of the driving screen: on by default; off, every
+// frame draws it directly. Switching keeps the chunks already rendered.
+void UseChunkCache(Backend& backend, bool on);
+ChunkStats ChunkCacheStats(Backend& backend);
+// The clock Millisecs reads from now on; an empty one is the real clock.
+void SetClock(Backend& backend, std::function<std::int32_t()> clock);
 // Voices still playing.
 std::size_t ActiveVoices(Backend& backend);
 // Decoded length of a sound in frames (samples per channel), and its rate.

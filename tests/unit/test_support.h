@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "game/game_state.h"
+#include "game/world/segment.h"
+#include "game/world/tile.h"
 #include "platform/headless/headless.h"
 
 namespace test_support {
@@ -62,6 +64,17 @@ bool EndsProgram(Body&& body) {
     return end.exitCode == 0;
   }
   return false;
+}
+
+// A segment from (x1, y1) to (x2, y2) of `kind` (1 road, 2 rail, 3 river),
+// filed in its tile as the map loader files it.
+inline std::shared_ptr<TSegment> Segment(float x1, float y1, float x2, float y2, std::int32_t kind) {
+  auto segment = TSegment::New();
+  segment->coord1->setPosition(x1, y1);
+  segment->coord2->setPosition(x2, y2);
+  segment->status = kind;
+  TTile::AddSegmentToTile(segment, kind);
+  return segment;
 }
 
 inline std::string Fixture(const std::string& name) { return std::string(KESTRUNE_FIXTURES) + "/" + name; }

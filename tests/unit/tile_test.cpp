@@ -22,14 +22,7 @@ using platform::headless::HeadlessBackend;
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-std::shared_ptr<TSegment> Segment(float x1, float y1, float x2, float y2, std::int32_t kind) {
-  auto segment = TSegment::New();
-  segment->coord1->setPosition(x1, y1);
-  segment->coord2->setPosition(x2, y2);
-  segment->status = kind;
-  TTile::AddSegmentToTile(segment, kind);
-  return segment;
-}
+using test_support::Segment;
 
 std::shared_ptr<TPolygon> Polygon(std::vector<float> points, std::int32_t status) {
   auto polygon = TPolygon::New();

@@ -1,0 +1,298 @@
+// The kept static part of the driving screen against the same frames drawn
+// directly, on the shipped map in the real window: a grid of cameras at every
+// darkness, and a drive along the line through new chunks and tunnel fades.
+//
+// Filtered pictures come out a level or two apart here and there when the
+// same picture is drawn at another place of a framebuffer: the rasteriser's
+// interpolation rounds by the distance from the framebuffer's corner. The
+// direct path shows it between two cameras one unit apart, and so does a
+// chunk drawn once and shown at many places. Where more than the share
+// below differ, no more may differ than between two direct frames one unit
+// apart at the same view.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "assets/embedded_assets.h"
+#include "game/draw_world.h"
+#include "game/game_state.h"
+#include "game/startup.h"
+#include "game/title.h"
+#include "game/train/tunnel_sound.h"
+#include "game/world/node.h"
+#include "game/world/tile.h"
+#include "platform/sdl_gl/sdl_gl.h"
+#include "platform/sdl_gl/test_hooks.h"
+
+namespace {
+
+using platform::sdl_gl::ChunkCacheStats;
+using platform::sdl_gl::UseChunkCache;
+using Pixels = std::vector<std::uint8_t>;
+
+// At most this share of a frame's pixels may differ (or, where more do, twice
+// as many as between direct frames one unit apart), each by at most this many
+// levels in any channel.
+constexpr double kMostPixelsDiffering = 0.001;
+constexpr double kMostOverShiftNoise = 2.0;
+constexpr int kMostLevels = 16;
+constexpr int kWidth = 800, kHeight = 600;
+
+struct Difference {
+  std::size_t pixels = 0;
+  int levels = 0;
+};
+
+// Pixel (x + shift, y) of `a` against pixel (x, y) of `b`, where both exist.
+Difference Compare(const Pixels& a, const Pixels& b, int shift = 0) {
+  Difference d;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x + shift < kWidth; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x + shift) * 4;
+      const std::size_t j = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+      int worst = 0;
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[i + c] - b[j + c]));
+      if (worst > 0) ++d.pixels;
+      d.levels = std::max(d.levels, worst);
+    }
+  }
+  return d;
+}
+
+// The whole of every frame compared; the worst seen, for the closing note.
+struct Tally {
+  std::size_t frames = 0, framesDiffering = 0, framesOverShare = 0;
+  Difference worst;
+  double worstOverShiftNoise = 0.0;  // among the frames over the share
+  void Add(const Difference& d) {
+    ++frames;
+    framesDiffering += d.pixels > 0;
+    worst.pixels = std::max(worst.pixels, d.pixels);
+    worst.levels = std::max(worst.levels, d.levels);
+  }
+};
+
+class StaticPartOnTheShippedMap : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(chdir(KESTRUNE_GAME_DIR), 0);
+    platform::Install(platform::sdl_gl::CreateBackend());
+    std::vector<EmbeddedPicture> pictures;
+    for (const EmbeddedAsset& asset : EmbeddedPictures())
+      pictures.push_back({asset.name, asset.data, asset.size});
+    StartUp(pictures);
+    StartJourney();
+    ASSERT_EQ(game.showTitle, 0) << "the shipped map starts a journey";
+  }
+  static void TearDownTestSuite() {
+    platform::Install(nullptr);
+    platform::ClearEmbedded();
+  }
+
+  void SetUp() override {
+    game.tunnelFade = 0;
+    game.fadeStepTime = 0;
+  }
+
+  static platform::Backend& Real() { return platform::CurrentBackend(); }
+
+  // The world pass of a frame (what follows it never touches the chunks),
+  // from the white that the passes after it leave for the next frame.
+  static Pixels Frame(bool kept) {
+    UseChunkCache(Real(), kept);
+    platform::Cls();
+    platform::SetColor(255, 255, 255);
+    DrawWorld();
+    Pixels pixels = platform::sdl_gl::ReadPixels(Real());
+    platform::Flip();
+    return pixels;
+  }
+
+  // A frame with the chunks on, once the chunks in view are rendered (when
+  // the view can be kept at all).
+  static Pixels KeptFrame(bool& fromChunks) {
+    Pixels pixels;
+    for (int i = 0; i < 20; ++i) {
+      pixels = Frame(true);
+      fromChunks = ChunkCacheStats(Real()).lastFromChunks;
+      if (fromChunks) break;
+    }
+    return pixels;
+  }
+
+  // The share of pixels that differ between direct frames at this view and
+  // one unit to the right, over what both show.
+  static double ShiftNoise() {
+    const Pixels here = Frame(false);
+    ++game.cameraX;
+    const Pixels right = Frame(false);
+    --game.cameraX;
+    return static_cast<double>(Compare(here, right, 1).pixels) / ((kWidth - 1) * kHeight);
+  }
+
+  static void Check(const Pixels& kept, const Pixels& direct, Tally& tally, const std::string& what) {
+    ASSERT_EQ(kept.size(), direct.size());
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+    const Difference d = Compare(kept, direct);
+    tally.Add(d);
+    EXPECT_LE(d.levels, kMostLevels) << what;
+    const double share = static_cast<double>(d.pixels) / (kWidth * kHeight);
+    if (share <= kMostPixelsDiffering) return;
+    ++tally.framesOverShare;
+    const double noise = ShiftNoise();
+    const double ratio = noise > 0.0 ? share / noise : 1e9;
+    tally.worstOverShiftNoise = std::max(tally.worstOverShiftNoise, ratio);
+    EXPECT_LE(ratio, kMostOverShiftNoise)
+        << what << ": " << d.pixels << " pixels differ, " << 100.0 * noise
+        << " % between direct frames one unit apart";
+  }
+
+  static void Report(const char* name, const Tally& tally) {
+    std::printf("%s: %zu frames compared, %zu with any difference; worst %zu pixels (%.3f %%), %d "
+                "levels; %zu frames over %.1f %%, at most %.2f times the one-unit noise\n",
+                name, tally.frames, tally.framesDiffering, tally.worst.pixels,
+                100.0 * static_cast<double>(tally.worst.pixels) / (kWidth * kHeight),
+                tally.worst.levels, tally.framesOverShare, 100.0 * kMostPixelsDiffering,
+                tally.worstOverShiftNoise);
+  }
+
+  // The station whose view holds the most map items.
+  static const TNode* Busiest() {
+    const TNode* best = nullptr;
+    std::size_t most = 0;
+    for (const auto& node : TNode::list) {
+      if (node->special != kStopPoint) continue;
+      std::size_t items = 0;
+      for (const auto& tile : TTile::list) {
+        const float tx = tile->x * 1000.0f, ty = tile->y * 1000.0f;
+        if (tx + 1000 < node->coord->x - 600 || tx > node->coord->x + 600 ||
+            ty + 1000 < node->coord->y - 500 || ty > node->coord->y + 500)
+          continue;
+        items += tile->roads.size() + tile->rails.size() + tile->objects.size() +
+                 tile->polygons.size() + tile->bottomPolygons.size();
+      }
+      if (!best || items > most) best = node.get(), most = items;
+    }
+    return best;
+  }
+
+  static void LookAt(float x, float y) {
+    game.cameraX = static_cast<std::int32_t>(std::floor(x)) - 400;
+    game.cameraY = static_cast<std::int32_t>(std::floor(y)) - 300;
+  }
+};
+
+TEST_F(StaticPartOnTheShippedMap, EveryDarknessOverAGridOfCameras) {
+  const TNode* busiest = Busiest();
+  ASSERT_NE(busiest, nullptr);
+  const std::int32_t bx = static_cast<std::int32_t>(busiest->coord->x);
+  const std::int32_t by = static_cast<std::int32_t>(busiest->coord->y);
+  // A tile corner below the station, and cameras just either side of it.
+  const std::int32_t tx = (bx + 500) / 1000 * 1000, ty = (by / 1000 + 1) * 1000;
+  const struct {
+    std::int32_t x, y;
+    bool kept;  // composed from chunks
+    const char* what;
+  } cameras[] = {
+      {bx - 400, by - 300, true, "the busiest station"},
+      {tx - 400, ty - 300, true, "a tile corner mid-window"},
+      {tx, ty, true, "a tile corner at the window's corner"},
+      {tx - 1, ty + 1, true, "a unit off a tile corner"},
+      {tx - 800, ty - 600, true, "a tile corner at the far corner"},
+      {-1337, -911, true, "negative, beyond the map's corner"},
+      // Tile (0, 0) holds items down to y -377, past the 200 units its
+      // culling widens the window by: seen from here, and (rendered again
+      // from a camera that sees them alike) not seen from the second.
+      {-600, -500, true, "negative, over the items tile 0 holds below 0"},
+      {500, -900, true, "items of tile 0 below 0 without tile 0"},
+      {-250001, 70003, true, "far off the map"},
+      {9000017, -8000011, true, "very far off"},
+  };
+  Tally tally;
+  for (const auto& camera : cameras) {
+    for (int darkness = 0; darkness <= 9; ++darkness) {
+      game.cameraX = camera.x;
+      game.cameraY = camera.y;
+      game.darkness = darkness;
+      const std::string what = std::string(camera.what) + ", darkness " + std::to_string(darkness);
+      bool fromChunks = false;
+      const Pixels kept = KeptFrame(fromChunks);
+      EXPECT_EQ(fromChunks, camera.kept) << what;
+      const Pixels direct = Frame(false);
+      Check(kept, direct, tally, what);
+    }
+  }
+  game.darkness = 0;
+  Report("grid", tally);
+}
+
+// Drives the camera along the rail line at 7 units a frame (what a frame
+// every tenth tick sees at top speed) on a clock of 10 ms a frame, through a
+// tunnel fade into the dark and back out, as the fade steps it; every frame
+// is compared.
+TEST_F(StaticPartOnTheShippedMap, DrivingThroughNewChunksAndTunnelFades) {
+  std::vector<const TNode*> line;
+  for (const auto& node : TNode::list) line.push_back(node.get());
+  ASSERT_GT(line.size(), 40u);
+  std::int32_t now = 1;
+  platform::sdl_gl::SetClock(Real(), [&now] { return now; });
+
+  Tally tally;
+  std::size_t frames = 0, caughtUp = 0, fadeSteps = 0, direct = 0;
+  // From the busiest station on, where the map is densest.
+  std::size_t node = static_cast<std::size_t>(
+      std::find(line.begin(), line.end(), Busiest()) - line.begin());
+  float along = 0.0f;
+  game.darkness = 0;
+  // The journey's map judged and the first view rendered, as at its start.
+  LookAt(line[node]->coord->x, line[node]->coord->y);
+  bool ready = false;
+  KeptFrame(ready);
+  ASSERT_TRUE(ready);
+  while (frames < 420 && node + 1 < line.size()) {
+    const TNode& a = *line[node];
+    const TNode& b = *line[node + 1];
+    const float length = std::hypot(b.coord->x - a.coord->x, b.coord->y - a.coord->y);
+    if (along >= length) {
+      along -= length;
+      ++node;
+      continue;
+    }
+    const float t = length > 0 ? along / length : 0.0f;
+    LookAt(a.coord->x + t * (b.coord->x - a.coord->x), a.coord->y + t * (b.coord->y - a.coord->y));
+    along += 7.0f;
+
+    now += 10;
+    if (frames == 0) game.tunnelFade = 1;
+    if (frames == 210) game.tunnelFade = -1;
+    const int before = game.darkness;
+    UpdateTunnelFade();
+    fadeSteps += game.darkness != before;
+
+    const Pixels kept = Frame(true);
+    const platform::sdl_gl::ChunkStats stats = ChunkCacheStats(Real());
+    const Pixels plain = Frame(false);
+    Check(kept, plain, tally, "frame " + std::to_string(frames));
+    direct += !stats.lastFromChunks;
+    caughtUp += stats.lastCaughtUp > 0;
+    ++frames;
+  }
+  platform::sdl_gl::SetClock(Real(), nullptr);
+  Report("drive", tally);
+  std::printf("drive: %zu frames, %zu drawn directly, %zu rendering chunks in view that were "
+              "missing; %zu darkness steps\n",
+              frames, direct, caughtUp, fadeSteps);
+  EXPECT_EQ(direct, 0u) << "every frame comes from chunks";
+  // Chunks coming into view and those of the next darkness are rendered
+  // ahead; now and then one or two are left to the frame that shows them.
+  EXPECT_LE(caughtUp, frames / 100) << "frames rendering chunks in view that were missing";
+  EXPECT_EQ(fadeSteps, 18u);
+}
+
+}  // namespace
