@@ -6,6 +6,10 @@
 
 namespace platform::sdl_gl {
 
+// No picture of a 2D game needs more: a wider or taller one is refused
+// before anything is decoded (4096 by 4096 is 64 MiB of RGBA).
+constexpr std::uint32_t kMaxPictureSide = 4096;
+
 struct DecodedPng {
   int width = 0;
   int height = 0;
@@ -13,7 +17,8 @@ struct DecodedPng {
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, top row first
 };
 
-// False when the bytes are not a PNG libpng can read, or it is too large.
+// False when the bytes are not a PNG libpng can read, when a chunk claims
+// more bytes than the file holds, or when a side exceeds kMaxPictureSide.
 bool DecodePngPixels(const std::vector<std::uint8_t>& data, DecodedPng& out);
 
 }  // namespace platform::sdl_gl
