@@ -65,8 +65,15 @@ SoundRef DecodeVorbis(const std::vector<std::uint8_t>& data) {
     }
     const vorbis_info* link = ov_info(&vorbis, section);
     if (!link || link->channels != pcm->channels) break;  // a chained stream of another shape
-    for (long f = 0; f < frames; ++f)
+    const std::size_t room = (kMaxSoundSamples - pcm->samples.size()) / pcm->channels;
+    const std::size_t kept = std::min(static_cast<std::size_t>(frames), room);
+    for (std::size_t f = 0; f < kept; ++f)
       for (int c = 0; c < pcm->channels; ++c) pcm->samples.push_back(channels[c][f]);
+    if (kept < static_cast<std::size_t>(frames)) {
+      std::fprintf(stderr, "A sound is longer than %.1f seconds: the rest of it is cut\n",
+                   static_cast<double>(pcm->Frames()) / pcm->rate);
+      break;
+    }
   }
   ov_clear(&vorbis);
   if (!ok) return nullptr;
