@@ -1,7 +1,9 @@
 // Text streams and whole-file reads: the one place the game's data is read.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/platform.h"
 
@@ -121,12 +123,28 @@ bool ReadAllBytes(const String& location, std::vector<std::uint8_t>& out) {
     return true;
   }
   if (location.empty()) return false;
-  std::error_code error;
-  if (std::filesystem::is_directory(location, error)) return false;
-  std::ifstream in(location, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  // Only a regular file can be opened: a folder, a device that never ends
+  // (/dev/zero) or a pipe that never comes is a file that cannot be opened.
+  // The check is on the opened file itself, and opening never waits.
+  const int fd = ::open(location.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  std::vector<std::uint8_t> bytes;
+  if (ok) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  std::uint8_t buffer[65536];
+  while (ok) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  ::close(fd);
+  if (ok) out = std::move(bytes);
+  return ok;
 }
 
 std::unique_ptr<TextStream> OpenStream(const String& location) {
