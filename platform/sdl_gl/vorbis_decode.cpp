@@ -52,6 +52,12 @@ SoundRef DecodeVorbis(const std::vector<std::uint8_t>& data) {
   if (ok) {
     pcm->channels = info->channels;
     pcm->rate = static_cast<int>(info->rate);
+    // The length the stream states, as far as the bound allows: no growing
+    // copies of a long sound. It is only room: what decodes is what counts.
+    const ogg_int64_t stated = ov_pcm_total(&vorbis, -1);
+    if (stated > 0)
+      pcm->samples.reserve(static_cast<std::size_t>(
+          std::min<ogg_int64_t>(stated, kMaxSoundSamples / pcm->channels) * pcm->channels));
   }
   int section = 0;
   while (ok) {

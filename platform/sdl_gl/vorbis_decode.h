@@ -10,9 +10,9 @@
 
 namespace platform::sdl_gl {
 
-// One sound keeps at most this many samples (all channels together): 32 MiB,
-// about a minute and a half of stereo at 44.1 kHz. The rest is cut.
-constexpr std::size_t kMaxSoundSamples = std::size_t{1} << 23;
+// One sound keeps at most this many samples (all channels together): 16 MiB,
+// 47 seconds of stereo at 44.1 kHz. The rest is cut.
+constexpr std::size_t kMaxSoundSamples = std::size_t{1} << 22;
 
 struct Pcm {
   int channels = 0;
