@@ -130,21 +130,25 @@ bool ReadAllBytes(const String& location, std::vector<std::uint8_t>& out) {
   if (fd < 0) return false;
   struct stat info;
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  std::vector<std::uint8_t> bytes;
-  if (ok) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::uint8_t buffer[65536];
+  // Room for the file as it stands and a byte more, to meet its end; a file
+  // that grows meanwhile is read on.
+  std::vector<std::uint8_t> bytes(ok ? static_cast<std::size_t>(info.st_size) + 1 : 0);
+  std::size_t have = 0;
   while (ok) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (have == bytes.size()) bytes.resize(2 * bytes.size());
+    const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (got == 0) break;
     if (got < 0) {
       ok = errno == EINTR;
       continue;
     }
-    bytes.insert(bytes.end(), buffer, buffer + got);
+    have += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  if (ok) out = std::move(bytes);
-  return ok;
+  if (!ok) return false;
+  bytes.resize(have);
+  out = std::move(bytes);
+  return true;
 }
 
 std::unique_ptr<TextStream> OpenStream(const String& location) {

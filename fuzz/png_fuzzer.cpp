@@ -1,0 +1,21 @@
+// The real backend's picture decoder, without a window: the pixels, then
+// the picture the backend makes of them.
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/sdl_gl/picture.h"
+#include "platform/sdl_gl/png_decode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::uint8_t> bytes(data, data + size);
+  platform::sdl_gl::DecodedPng decoded;
+  if (!platform::sdl_gl::DecodePngPixels(bytes, decoded)) return 0;
+  FUZZ_CHECK(decoded.width > 0 && decoded.height > 0);
+  FUZZ_CHECK(static_cast<std::uint32_t>(decoded.width) <= platform::sdl_gl::kMaxPictureSide);
+  FUZZ_CHECK(static_cast<std::uint32_t>(decoded.height) <= platform::sdl_gl::kMaxPictureSide);
+  FUZZ_CHECK(decoded.rgba.size() == static_cast<std::size_t>(decoded.width) * decoded.height * 4);
+  const platform::PictureRef picture = platform::sdl_gl::DecodePng(bytes, true);
+  FUZZ_CHECK(picture && picture->width == decoded.width && picture->height == decoded.height);
+  FUZZ_CHECK(picture->handleX == decoded.width / 2.0f);
+  return 0;
+}
