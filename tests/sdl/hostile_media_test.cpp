@@ -88,6 +88,14 @@ struct HostileCase {
   std::function<Bytes()> make;
 };
 
+// Decodes the case's picture; its cost in memory must stay far below its claim.
+bool DecodesCheaply(const HostileCase& c, DecodedPng& out) {
+  const Bytes png = c.make();
+  bool decoded = false;
+  EXPECT_LT(PeakGrowthMiB([&] { decoded = DecodePngPixels(png, out); }), kBoundMiB);
+  return decoded;
+}
+
 TEST(HostileMediaTest, PicturesThatClaimMoreThanTheyHoldAreRefusedUnallocated) {
   const HostileCase cases[] = {
       {"a text chunk of 1.7 GB with nothing after its header (41 bytes)",
@@ -110,11 +118,8 @@ TEST(HostileMediaTest, PicturesThatClaimMoreThanTheyHoldAreRefusedUnallocated) {
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes png = c.make();
-    bool decoded = true;
     DecodedPng out;
-    EXPECT_LT(PeakGrowthMiB([&] { decoded = DecodePngPixels(png, out); }), kBoundMiB);
-    EXPECT_FALSE(decoded);
+    EXPECT_FALSE(DecodesCheaply(c, out));
   }
 }
 
@@ -142,11 +147,8 @@ TEST(HostileMediaTest, TextChunksAreNeverReadAndTheirPictureStillLoads) {
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes png = c.make();
-    bool decoded = false;
     DecodedPng out;
-    EXPECT_LT(PeakGrowthMiB([&] { decoded = DecodePngPixels(png, out); }), kBoundMiB);
-    ASSERT_TRUE(decoded);
+    ASSERT_TRUE(DecodesCheaply(c, out));
     EXPECT_EQ(out.rgba, Bytes({255, 128, 0, 255}));
   }
 }
