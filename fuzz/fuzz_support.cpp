@@ -30,14 +30,14 @@ void RemoveFolder() {
   std::filesystem::remove_all(Folder(), error);
 }
 
-}  // namespace
-
 const char* const kRailLine =
     "x\ty\tcode\tname\n"
     "100000\t100000\t0\n100040\t100000\t0\n100080\t100000\t0\n100120\t100000\t0\n"
     "100160\t100000\t0\n100280\t100000\t0\n100400\t100000\t0\n100520\t99990\t1\n"
     "100640\t99970\t0\n100900\t99940\t2\tHarbour\n101000\t99930\t4\n101300\t99900\t5\n"
     "101400\t99890\t1\n101700\t99860\t0\tTavisk\n101800\t99850\t6\n101900\t99840\t0\n";
+
+}  // namespace
 
 void EnterGameFolder() {
   if (!Folder().empty()) return;

@@ -22,16 +22,13 @@
 
 namespace fuzz {
 
-// A folder of this process's own, made once, holding every map file a
-// journey reads (empty) and the working folder for the rest of the process.
-// It is removed when the process ends.
+// A folder of this process's own, made once and the working folder from
+// then on, holding every map file a journey reads: a short rail line near
+// the origin of the shipped map (a stop point, a tunnel, the end of the
+// line) and the rest empty. It is removed when the process ends.
 void EnterGameFolder();
 void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size);
 void WriteFile(const std::string& name, const std::string& text);
-
-// A short rail line near the map origin the shipped map files use, with a
-// stop point, a tunnel and the end of the line.
-extern const char* const kRailLine;
 
 // One run of a target: a new program on the headless backend (recording
 // nothing) in the game folder. At its end everything the run made is let
