@@ -1,13 +1,15 @@
 // The start of a journey on the shipped map, and the drawing of one
-// driving-screen frame at its densest station, over the headless backend
-// (the game's own work, without a device). Run from the repository root, or
-// with KESTRUNE_GAME_DIR naming the game folder.
+// driving-screen frame at its costliest view and at its densest station, over
+// the headless backend (the game's own work, without a device). Runs from any
+// folder: the game folder is KESTRUNE_GAME_DIR when set, else the build's own.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
+#include <memory>
 
 #include "bench/densest_station.h"
+#include "bench/game_folder.h"
+#include "bench/view.h"
 #include "game/game_state.h"
 #include "game/loop.h"
 #include "game/startup.h"
@@ -17,13 +19,10 @@
 namespace {
 
 platform::headless::HeadlessBackend* StartGame(benchmark::State& state) {
-  const char* dir = std::getenv("KESTRUNE_GAME_DIR");
-  const std::filesystem::path folder = dir ? dir : "build/game";
-  if (!std::filesystem::exists(folder / "tavisk_up.txt")) {
-    state.SkipWithError("no game folder: set KESTRUNE_GAME_DIR");
+  if (!bench_support::EnterGameFolder()) {
+    state.SkipWithError("no game folder: build the game, or set KESTRUNE_GAME_DIR");
     return nullptr;
   }
-  std::filesystem::current_path(folder);
   auto& backend = platform::headless::InstallHeadless();
   backend.recordDraws = false;
   ResetGameState();
@@ -40,6 +39,30 @@ void BM_StartJourney(benchmark::State& state) {
 }
 BENCHMARK(BM_StartJourney)->Unit(benchmark::kMillisecond);
 
+void MeasureFrames(benchmark::State& state, platform::headless::HeadlessBackend& backend) {
+  for (auto _ : state) {
+    backend.drawCount = 0;
+    DrawGame();
+  }
+  state.counters["draws_per_frame"] = static_cast<double>(backend.drawCount);
+}
+
+void BM_DrivingFrameAtCostliestView(benchmark::State& state) {
+  // Found once, by driving a whole journey and counting every fifth frame's draws.
+  static const bench_support::View view = [] {
+    if (!bench_support::EnterGameFolder()) return bench_support::View{};
+    const bench_support::View found = bench_support::CostliestView();
+    std::fprintf(stderr, "costliest view: %s\n", bench_support::Describe(found).c_str());
+    return found;
+  }();
+  auto* backend = StartGame(state);
+  if (!backend) return;
+  StartJourney();
+  bench_support::ApplyView(view);
+  MeasureFrames(state, *backend);
+}
+BENCHMARK(BM_DrivingFrameAtCostliestView)->Unit(benchmark::kMicrosecond);
+
 void BM_DrivingFrameAtDensestStation(benchmark::State& state) {
   auto* backend = StartGame(state);
   if (!backend) return;
@@ -51,12 +74,8 @@ void BM_DrivingFrameAtDensestStation(benchmark::State& state) {
     return;
   }
   bench_support::PlaceTrainAt(*station);
-  for (auto _ : state) {
-    backend->drawCount = 0;
-    DrawGame();
-  }
+  MeasureFrames(state, *backend);
   state.counters["items_in_view"] = static_cast<double>(items);
-  state.counters["draws_per_frame"] = static_cast<double>(backend->drawCount);
 }
 BENCHMARK(BM_DrivingFrameAtDensestStation)->Unit(benchmark::kMicrosecond);
 

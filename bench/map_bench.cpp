@@ -6,8 +6,10 @@
 // Loading: the same through the polyline loader reading a generated file. Frame: both layers for a fixed, dense view over maps of growing size,
 // drawn into a backend that only counts; the draws per frame stay the same.
 // The off-map control times the one visibility test per tile and layer.
+// Long lines: one 10 MB line through each loader, against reading it alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +20,8 @@
 #include <unistd.h>
 
 #include "game/game_state.h"
+#include "game/world/map_file.h"
+#include "game/world/node.h"
 #include "game/world/object.h"
 #include "game/world/polygon.h"
 #include "game/world/segment.h"
@@ -251,6 +255,113 @@ BENCHMARK(BM_DrawFrame)
     ->ArgNames({"side", "offMap"})
     ->ArgsProduct({{8, 16, 32, 64, 128}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// One line of 10 MB in each loader's file. Taking a line apart must cost its
+// length once, however many fields it holds and however few of them are used
+// (a map line keeps 2500 points; the object and rail-line loaders four
+// fields). The floor is reading the same lines without taking them apart.
+constexpr std::size_t kLongLine = 10u << 20;
+
+enum class LongLineLoader { kRailLine, kPolyline, kPolygon, kObjects, kPictureIndex };
+
+std::string LongLineText(LongLineLoader loader) {
+  std::string line;
+  line.reserve(kLongLine + 64);
+  switch (loader) {
+    case LongLineLoader::kPolyline:
+    case LongLineLoader::kPolygon:
+      // Valid points over a few tiles, never 0.
+      for (std::uint32_t i = 0; line.size() < kLongLine; ++i) {
+        if (i) line += ',';
+        line += std::to_string(1000 + i % 997) + ' ' + std::to_string(1000 + i % 991);
+      }
+      break;
+    case LongLineLoader::kRailLine:
+      line = "100\t200\t2\ta name";
+      while (line.size() < kLongLine) line += "\ta note";
+      break;
+    case LongLineLoader::kObjects:
+      line = "120\t340\t1\t90";
+      while (line.size() < kLongLine) line += "\t7";
+      break;
+    case LongLineLoader::kPictureIndex:
+      line = "Images/none.png\t1";
+      while (line.size() < kLongLine) line += "\t1";
+      break;
+  }
+  return line + "\n";
+}
+
+// The file of one long line in a folder of its own, removed afterwards.
+class LongLineFile {
+ public:
+  explicit LongLineFile(LongLineLoader loader)
+      : folder_(std::filesystem::temp_directory_path() /
+                ("kestrune-bench-long-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "long.txt", std::ios::binary) << LongLineText(loader);
+  }
+  ~LongLineFile() { std::filesystem::remove_all(folder_); }
+  LongLineFile(const LongLineFile&) = delete;
+  LongLineFile& operator=(const LongLineFile&) = delete;
+  std::string Folder() const { return folder_.string() + "/"; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+void BM_LongLine(benchmark::State& state, LongLineLoader loader) {
+  CountingBackend();
+  const LongLineFile file(loader);
+  const std::string folder = file.Folder();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetGameState();
+    state.ResumeTiming();
+    switch (loader) {
+      case LongLineLoader::kRailLine:
+        TNode::LoadFromFile("long.txt", folder);
+        break;
+      case LongLineLoader::kPolyline:
+        TSegment::LoadFromFile("long.txt", folder, 1);
+        break;
+      case LongLineLoader::kPolygon:
+        TPolygon::LoadFromFile("long.txt", folder, 4);
+        break;
+      case LongLineLoader::kObjects:
+        TObject::LoadFromFile("long.txt", folder);
+        break;
+      case LongLineLoader::kPictureIndex:
+        LoadPictureIndex("long.txt", folder, 0);
+        break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLongLine));
+  ResetGameState();
+}
+// With repetitions, the spread of a noisy machine: min and max beside the median.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Most(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+void LongLineSettings(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+}
+BENCHMARK_CAPTURE(BM_LongLine, rail_line, LongLineLoader::kRailLine)->Apply(LongLineSettings);
+BENCHMARK_CAPTURE(BM_LongLine, polyline, LongLineLoader::kPolyline)->Apply(LongLineSettings);
+BENCHMARK_CAPTURE(BM_LongLine, polygon, LongLineLoader::kPolygon)->Apply(LongLineSettings);
+BENCHMARK_CAPTURE(BM_LongLine, objects, LongLineLoader::kObjects)->Apply(LongLineSettings);
+BENCHMARK_CAPTURE(BM_LongLine, picture_index, LongLineLoader::kPictureIndex)->Apply(LongLineSettings);
+
+// The floor: the same long polyline read line by line, nothing taken apart.
+void BM_LongLineReadOnly(benchmark::State& state) {
+  CountingBackend();
+  const LongLineFile file(LongLineLoader::kPolyline);
+  for (auto _ : state) {
+    auto stream = OpenMapFile("long.txt", file.Folder());
+    while (!stream->Eof()) benchmark::DoNotOptimize(stream->ReadLine());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLongLine));
+}
+BENCHMARK(BM_LongLineReadOnly)->Apply(LongLineSettings);
 
 }  // namespace
 

@@ -2,11 +2,15 @@
 // the first frame, the start of a journey, the frame rate at the densest
 // station, and a whole journey with ENTER held (for its peak memory, under
 // /usr/bin/time -v). Usage: kestrune_measure GAME_FOLDER [SECONDS]
+// With --start-up in place of SECONDS it ends after the first frame, so that
+// start-up can be measured again and again (once a process), as in
+//   for i in 1 2 3 4 5; do SDL_AUDIODRIVER=dummy kestrune_measure build/game --start-up; done
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -40,10 +44,11 @@ void Frame() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s GAME_FOLDER [SECONDS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s GAME_FOLDER [SECONDS | --start-up]\n", argv[0]);
     return 2;
   }
-  const double seconds = argc > 2 ? std::atof(argv[2]) : 5.0;
+  const bool startUpOnly = argc > 2 && std::strcmp(argv[2], "--start-up") == 0;
+  const double seconds = argc > 2 && !startUpOnly ? std::atof(argv[2]) : 5.0;
   std::filesystem::current_path(argv[1]);
 
   const auto start = Clock::now();
@@ -55,6 +60,10 @@ int main(int argc, char** argv) {
     StartUp(pictures);
     Frame();
     std::printf("start-up to the first frame shown: %.1f ms\n", Ms(start));
+    if (startUpOnly) {
+      platform::CloseGraphics();
+      return 0;
+    }
 
     const auto journey = Clock::now();
     StartJourney();
@@ -95,7 +104,10 @@ int main(int argc, char** argv) {
     std::printf("whole journey: %ld ticks (%.0f s of play) in %.1f s; peak resident memory %ld KiB\n",
                 ticks, static_cast<double>(ticks) / 100.0, Ms(drive) / 1000.0, usage.ru_maxrss);
   } catch (const platform::ProgramEnd&) {
+    // No window (its reason is on standard error) or a way out taken: no figures.
     std::fprintf(stderr, "the program ended early\n");
+    platform::CloseGraphics();
+    return 1;
   }
   platform::CloseGraphics();
   return 0;

@@ -15,11 +15,14 @@ int main() {
   for (const EmbeddedAsset& asset : EmbeddedPictures())
     pictures.push_back({asset.name, asset.data, asset.size});
 
+  int exitCode = 0;
   try {
     RunGame(pictures);
-  } catch (const platform::ProgramEnd&) {
-    // ESC, "Exit" or a load failure ended the program from inside a tick.
+  } catch (const platform::ProgramEnd& end) {
+    // ESC, "Exit" or a load failure ended the program from inside a tick (0),
+    // or no window could be opened (not 0).
+    exitCode = end.exitCode;
   }
   platform::CloseGraphics();
-  return 0;
+  return exitCode;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "game/game_state.h"
+#include "game/train/numbers.h"
 #include "game/train/player.h"
 #include "game/world/map_file.h"
 
@@ -40,7 +41,8 @@ void DrawDashboard() {
   platform::DrawLine(726.0f, 550.0f, ex + 1.0f, ey, true);
 
   const float kph = 216.0f * speed;
-  platform::DrawText(platform::IntToText(static_cast<std::int32_t>(kph)), 709.0f, 558.0f);
+  // Truncated, with a runaway speed held to the ends of the whole-number range.
+  platform::DrawText(platform::IntToText(train::TruncToInt(kph)), 709.0f, 558.0f);
   platform::DrawText("kph", 709.0f, 574.0f);
 
   switch (game.trainState) {

@@ -13,24 +13,23 @@ void LoadFailure(const String& fileName) {
   platform::End();
 }
 
-String nextField(String& line, char separator) {
+std::string_view nextField(std::string_view& line, char separator) {
   const std::size_t at = line.find(separator);
-  String field;
-  if (at == String::npos) {
-    field = std::move(line);
-    line.clear();
+  std::string_view field = line;
+  if (at == std::string_view::npos) {
+    line = {};
   } else {
     field = line.substr(0, at);
-    line.erase(0, at + 1);
+    line.remove_prefix(at + 1);
   }
   return field;
 }
 
-std::int32_t nextFieldInt(String& line, char separator) {
+std::int32_t nextFieldInt(std::string_view& line, char separator) {
   return WholeNumber(nextField(line, separator));
 }
 
-std::int32_t WholeNumber(const String& text) {
+std::int32_t WholeNumber(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto isSpace = [](char c) {
@@ -72,6 +71,9 @@ std::int32_t WholeNumber(const String& text) {
 }
 
 float MapX(std::int32_t x) { return static_cast<float>(x) - static_cast<float>(game.minX); }
-float MapY(std::int32_t y) { return -static_cast<float>(y) - static_cast<float>(game.minY); }
+// y is negated in whole numbers, as the rail line negates it for minY.
+float MapY(std::int32_t y) {
+  return static_cast<float>(WrapNeg(y)) - static_cast<float>(game.minY);
+}
 std::int32_t MapXInt(std::int32_t x) { return WrapSub(x, game.minX); }
 std::int32_t MapYInt(std::int32_t y) { return WrapSub(WrapNeg(y), game.minY); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -17,14 +18,16 @@ std::unique_ptr<platform::TextStream> OpenMapFile(const String& fileName, const 
 [[noreturn]] void LoadFailure(const String& fileName);
 
 // Takes the next field off the front of `line` (up to the separator, or the
-// whole line when there is none).
-String nextField(String& line, char separator);
-std::int32_t nextFieldInt(String& line, char separator);
+// whole line when there is none). `line` views the rest of a line that the
+// caller keeps: taking a field only moves its start, so taking a whole line
+// apart costs its length once, however many fields it holds.
+std::string_view nextField(std::string_view& line, char separator);
+std::int32_t nextFieldInt(std::string_view& line, char separator);
 
 // A text read as a signed 32-bit whole number: leading white space, one sign,
 // decimal digits, or hexadecimal after "$" and binary after "%". No digit
 // gives 0; digits past the 32-bit range wrap.
-std::int32_t WholeNumber(const String& text);
+std::int32_t WholeNumber(std::string_view text);
 
 // 32-bit arithmetic that wraps instead of overflowing.
 inline std::int32_t WrapSub(std::int32_t a, std::int32_t b) {

@@ -73,25 +73,28 @@ void TNode::LoadFromFile(const String& fileName, const String& folder) {
   game.minX = 0;
   game.minY = 0;
   while (!stream->Eof()) {
-    String line = stream->ReadLine();
+    const String text = stream->ReadLine();
+    std::string_view line = text;
     if (line.empty()) continue;
     const std::int32_t x = nextFieldInt(line, '\t');
     if (line.empty()) continue;  // no TAB, or nothing after it
     const std::int32_t y = nextFieldInt(line, '\t');
     const std::int32_t code = nextFieldInt(line, '\t');
-    const String name = nextField(line, '\t');
+    const std::string_view name = nextField(line, '\t');
     // 0 never stands for a coordinate: it skips column titles and bad lines,
     // and it marks the origin as not set yet.
     if (x == 0 || y == 0) continue;
+    // y is negated in whole numbers, as minY is: -2147483648 wraps onto
+    // itself in both, so its node lands on the origin like any other.
+    const std::int32_t negY = WrapNeg(y);
     auto node = New();
     node->coord->x = static_cast<float>(x);
-    node->coord->y = -static_cast<float>(y);
-    const std::int32_t negY = WrapNeg(y);
+    node->coord->y = static_cast<float>(negY);
     if (game.minX == 0 || x < game.minX) game.minX = x;
     if (game.minY == 0 || negY < game.minY) game.minY = negY;
     node->special = code;
     if (code > 0) specialNodes.Append(node);
-    if (!name.empty()) node->stnName = name;
+    if (!name.empty()) node->stnName = String(name);
   }
   const float minX = static_cast<float>(game.minX);
   const float minY = static_cast<float>(game.minY);

@@ -49,8 +49,9 @@ void TObject::ClearItems() {
 void TObject::LoadFromFile(const platform::String& fileName, const platform::String& folder) {
   auto stream = OpenMapFile(fileName, folder);
   while (!stream->Eof()) {
-    String line = stream->ReadLine();
-    if (line.find('\t') == String::npos) continue;
+    const String text = stream->ReadLine();
+    std::string_view line = text;
+    if (line.find('\t') == std::string_view::npos) continue;
     const std::int32_t x = nextFieldInt(line, '\t');
     const std::int32_t y = nextFieldInt(line, '\t');
     const std::int32_t slot = nextFieldInt(line, '\t');

@@ -19,18 +19,16 @@ void LoadPictureIndex(const platform::String& fileName, const platform::String& 
   }
   std::int32_t slot = 1;
   while (!stream->Eof()) {
-    String line = stream->ReadLine();
+    const String text = stream->ReadLine();
     // Lines past the last slot are read through and ignored.
     if (slot >= GameState::imageCount) continue;
-    const std::size_t tab = line.find('\t');
-    const String path = tab == String::npos ? line : line.substr(0, tab);
+    std::string_view line = text;
+    const String path(nextField(line, '\t'));
     const auto at = static_cast<std::size_t>(slot);
     // A picture that cannot be loaded leaves the slot empty; the index reads on.
     game.images[at] = platform::LoadImage(path);
-    if (tab != String::npos && tab + 1 < line.size()) {
-      String rest = line.substr(tab + 1);
-      game.imageLayers[at] = WholeNumber(nextField(rest, '\t'));
-    }
+    // Without a TAB, or with nothing after it, the layer code keeps its value.
+    if (!line.empty()) game.imageLayers[at] = nextFieldInt(line, '\t');
     ++slot;
   }
 }

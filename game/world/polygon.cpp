@@ -50,13 +50,14 @@ void TPolygon::LoadFromFile(const platform::String& fileName, const platform::St
   auto stream = OpenMapFile(fileName, folder);
   std::vector<float> collected;
   while (!stream->Eof()) {
-    String line = stream->ReadLine();
+    const String text = stream->ReadLine();
+    std::string_view line = text;
     // Every line makes a polygon, an empty one too.
     auto shape = New();
     collected.clear();
     std::int32_t count = 0;
     do {
-      String point = nextField(line, ',');
+      std::string_view point = nextField(line, ',');
       const std::int32_t x = nextFieldInt(point, ' ');
       const std::int32_t y = nextFieldInt(point, ' ');
       if (x != 0 && y != 0) {

@@ -39,14 +39,15 @@ void TSegment::LoadFromFile(const platform::String& fileName, const platform::St
                             std::int32_t kind) {
   auto stream = OpenMapFile(fileName, folder);
   while (!stream->Eof()) {
-    String line = stream->ReadLine();
+    const String text = stream->ReadLine();
+    std::string_view line = text;
     if (line.empty()) continue;
     // -1 as read means there is no previous point yet.
     std::int32_t previousX = -1;
     std::int32_t previousY = -1;
     std::int32_t count = 0;
     do {
-      String point = nextField(line, ',');
+      std::string_view point = nextField(line, ',');
       const std::int32_t x = nextFieldInt(point, ' ');
       const std::int32_t y = nextFieldInt(point, ' ');
       // A 0 in this point ends no segment, yet the next one starts from it.

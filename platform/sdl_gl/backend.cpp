@@ -17,7 +17,7 @@ namespace {
 
 class SdlGlBackend final : public Backend {
  public:
-  SdlGlBackend() : builtin_(MakeBuiltinFace()) {}
+  SdlGlBackend() : builtin_(MakeBuiltinFace(renderer_.SharedAtlas())) {}
   ~SdlGlBackend() override { CloseWindow(); }
 
   void OpenWindow(int width, int height, const String& title) override {
@@ -45,10 +45,10 @@ class SdlGlBackend final : public Backend {
   }
 
   PictureRef DecodePicture(const std::vector<std::uint8_t>& data, bool centred) override {
-    return DecodePng(data, centred);
+    return DecodePng(renderer_.SharedAtlas(), data, centred);
   }
   FontRef DecodeFont(const std::vector<std::uint8_t>& data, int pixelSize) override {
-    return DecodeTrueType(data, pixelSize);
+    return DecodeTrueType(renderer_.SharedAtlas(), data, pixelSize);
   }
   SoundRef DecodeSound(const std::vector<std::uint8_t>& data) override {
     return DecodeVorbis(data);
@@ -120,7 +120,25 @@ std::size_t DrawCallsLastFrame(Backend& backend) {
 
 std::size_t TextureUploads(Backend& backend) {
   SdlGlBackend* real = Real(backend);
-  return real ? real->renderer().TextureUploads() : 0;
+  return real ? real->renderer().Uploads().uploads : 0;
+}
+
+std::size_t TextureBytesUploaded(Backend& backend) {
+  SdlGlBackend* real = Real(backend);
+  return real ? real->renderer().Uploads().bytes : 0;
+}
+
+void SetCulling(Backend& backend, bool on) {
+  if (SdlGlBackend* real = Real(backend)) real->renderer().SetCulling(on);
+}
+
+std::size_t DrawsCulled(Backend& backend) {
+  SdlGlBackend* real = Real(backend);
+  return real ? real->renderer().Culled() : 0;
+}
+
+void DrawLinesAsGlLines(Backend& backend, bool on) {
+  if (SdlGlBackend* real = Real(backend)) real->renderer().SetLinesAsTriangles(!on);
 }
 
 std::size_t ActiveVoices(Backend& backend) {

@@ -1,6 +1,7 @@
 // The built-in face: a small bitmap font drawn for this game, printable ASCII
 // only. Each glyph is 5 by 9 pixels (seven above the baseline, two below) in
-// a 6-pixel advance on a 12-pixel line; other characters are lacking.
+// a 6-pixel advance on a 9-pixel line, so that, like a loaded font, its ink
+// lies within its line; other characters are lacking.
 #include <array>
 
 #include "platform/sdl_gl/text.h"
@@ -11,8 +12,7 @@ namespace {
 constexpr int kColumns = 5;
 constexpr int kRows = 9;
 constexpr int kAdvance = 6;
-constexpr int kAscender = 9;  // two clear rows above the capitals
-constexpr int kBaselineRow = 7;
+constexpr int kBaselineRow = 7;  // the capitals start at the line's top
 
 struct BitmapGlyph {
   char character;
@@ -121,7 +121,7 @@ const BitmapGlyph kGlyphs[] = {
 
 class BuiltinFace : public FontFace {
  public:
-  BuiltinFace() {
+  explicit BuiltinFace(std::shared_ptr<Atlas> atlas) : FontFace(std::move(atlas)) {
     for (const BitmapGlyph& source : kGlyphs) {
       std::array<std::uint8_t, kColumns * kRows> coverage{};
       for (int row = 0; row < kRows; ++row) {
@@ -143,7 +143,7 @@ class BuiltinFace : public FontFace {
     return &glyphs_[character - 32];
   }
 
-  int Ascender() const override { return kAscender; }
+  int Ascender() const override { return kBaselineRow; }
 
  private:
   std::array<Glyph, 95> glyphs_{};
@@ -151,6 +151,8 @@ class BuiltinFace : public FontFace {
 
 }  // namespace
 
-std::unique_ptr<FontFace> MakeBuiltinFace() { return std::make_unique<BuiltinFace>(); }
+std::unique_ptr<FontFace> MakeBuiltinFace(const std::shared_ptr<Atlas>& atlas) {
+  return std::make_unique<BuiltinFace>(atlas);
+}
 
 }  // namespace platform::sdl_gl

@@ -7,12 +7,24 @@
 #include <cstring>
 
 namespace platform::sdl_gl {
+namespace {
+
+// The audio subsystem starts with the first mixer and stays up until the
+// process ends. Shutting it down joins the driver's device-watch thread,
+// which would hold up start-up by a tenth of a second whenever no device opens.
+bool StartAudio() {
+  static bool started = false;
+  if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) started = true;
+  return started;
+}
+
+}  // namespace
 
 Mixer::~Mixer() { Close(); }
 
 bool Mixer::Open() {
   if (device_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!StartAudio()) {
     std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
     return false;
   }
@@ -28,7 +40,6 @@ bool Mixer::Open() {
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
     std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   rate_ = have.freq;
@@ -42,7 +53,6 @@ void Mixer::Close() {
   SDL_CloseAudioDevice(device_);  // waits for the callback to finish
   device_ = 0;
   voices_.clear();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void Mixer::Play(const Sound& sound) {

@@ -1,7 +1,13 @@
 // The batcher under every draw: vertices of consecutive draws that share a
 // texture, a primitive and a blend mode collect in one vertex array, which
 // goes to OpenGL in one call when any of the three changes, when the array is
-// full, and before a frame is shown or read back.
+// full, and before a frame is shown or read back. Pictures, glyphs and the
+// white texel of plain-colour shapes share the atlas's pages, so a frame's
+// draws rarely break the batch.
+//
+// The renderer keeps track of the GL state it sets (the bound texture and
+// framebuffer, blending, the texture matrix, the vertex arrays) and sets only
+// what changes. Code that changes any of it itself calls ForgetState() after.
 #pragma once
 
 #include <cstddef>
@@ -10,51 +16,14 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl_gl/atlas.h"
+#include "platform/sdl_gl/texture.h"
 
 namespace platform::sdl_gl {
 
-class Renderer;
-class Texture;
-
-// Proof that a GL context exists. Textures hold it weakly: once the window
-// closes, their GL names are gone with the context and must not be deleted.
-struct ContextLife {
-  Renderer* renderer;
-};
-
-// RGBA pixels kept in memory and uploaded to the GPU on first use (pictures
-// and fonts load before the window opens). A texture is uploaded again only
-// when its pixels changed (a glyph atlas that grew) or the context is new.
-class Texture {
- public:
-  Texture(int width, int height, std::vector<std::uint8_t> rgba);
-  ~Texture();
-  Texture(const Texture&) = delete;
-  Texture& operator=(const Texture&) = delete;
-
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  std::vector<std::uint8_t>& Pixels() { return pixels_; }
-  // Replaces the pixels (same or new size); the next use uploads them.
-  void Replace(int width, int height, std::vector<std::uint8_t> rgba);
-  void MarkChanged() { changed_ = true; }
-
-  bool NeedsUpload(const std::shared_ptr<ContextLife>& life) const;
-  void Upload(const std::shared_ptr<ContextLife>& life);  // binds it too
-  unsigned Name() const { return name_; }
-
- private:
-  int width_;
-  int height_;
-  std::vector<std::uint8_t> pixels_;
-  unsigned name_ = 0;
-  std::weak_ptr<ContextLife> life_;
-  bool changed_ = true;
-};
-
 struct Vertex {
-  float x, y;  // window pixels
-  float u, v;  // texture coordinates, 0..1
+  float x, y;  // draw coordinates: window pixels, or a target's
+  float u, v;  // texture coordinates in texels of the batch's texture
   std::uint8_t r, g, b, a;
 };
 
@@ -66,8 +35,35 @@ struct Rgba {
 };
 Rgba ColourOf(const DrawState& state);
 
+// The box around the points of a draw, grown one point at a time.
+struct Box {
+  float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+  void Add(float x, float y) {
+    left = x < left ? x : left;
+    right = x > right ? x : right;
+    top = y < top ? y : top;
+    bottom = y > bottom ? y : bottom;
+  }
+};
+
+// Where draws land: the window, or a framebuffer object made by the caller
+// (with a storage-only Texture as its colour, see Prepare). Its pixels show
+// the rectangle of draw coordinates from (left, top), width x height, and
+// like the window it holds its bottom row first (GL's order): drawn back as
+// a texture, v runs from `height` at the top edge to 0 at the bottom. Draw
+// coordinates reach its pixels without rounding, as they reach the window's,
+// so at whole-pixel offsets a draw lights the same pixels in both (turned
+// pictures may be sampled a level apart).
+struct RenderTarget {
+  unsigned framebuffer = 0;  // 0: the window
+  int width = 0, height = 0;
+  float left = 0.0f, top = 0.0f;
+};
+
 class Renderer {
  public:
+  Renderer();
+
   // Sets up GL for a fresh context showing width x height window pixels.
   void Start(int width, int height);
   // Forgets the context (its textures die with it); pending draws are dropped.
@@ -76,25 +72,59 @@ class Renderer {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
+  // Pictures and glyphs are placed here; it outlives the renderer while any
+  // picture or font holds it.
+  const std::shared_ptr<Atlas>& SharedAtlas() const { return atlas_; }
+
+  // Draws go to `target` from now on: its pixels, its rectangle of draw
+  // coordinates for the projection, culling and tiling (what is pending
+  // goes out first).
+  void DrawInto(const RenderTarget& target);
+  void DrawIntoWindow();
+  const RenderTarget& Target() const { return target_; }
+  // Makes sure the texture is on the GPU with its pixels (a storage-only one
+  // gets its storage) and returns its GL name, e.g. to attach it to a
+  // framebuffer.
+  unsigned Prepare(Texture& texture);
+  // GL state was changed behind the renderer's back: set all of it again.
+  void ForgetState();
+
+  // Clears the current target to black.
   void Clear();
   void Flush();
   // Flushes and closes the frame's draw-call count; call before the swap.
   void EndFrame();
 
-  // Space for `count` vertices in the batch of this texture (nullptr: plain
-  // colour), primitive and blend mode. Valid until the next call.
+  // Space for `count` vertices in the batch of this texture, primitive and
+  // blend mode. Valid until the next call.
   Vertex* Reserve(Texture* texture, Primitive primitive, BlendMode blend, std::size_t count);
+  // Space for plain-colour vertices: their texture coordinates are the white texel's.
+  Vertex* ReservePlain(Primitive primitive, BlendMode blend, std::size_t count, Rgba colour);
 
-  // Window pixels as RGBA, top row first, after flushing pending draws.
+  // Whether a box of draw coordinates lies wholly outside the target, so
+  // that nothing inside it lights a pixel; such draws are dropped before
+  // they reach the batch (and counted), unless culling is off.
+  bool Culls(const Box& box);
+  void SetCulling(bool on) { culling_ = on; }
+  std::size_t Culled() const { return culled_; }
+
+  // Lines go out as the triangles of the pixels GL_LINES lights (on by
+  // default), or as GL_LINES, as a reference for those.
+  void SetLinesAsTriangles(bool on) { linesAsTriangles_ = on; }
+  bool LinesAsTriangles() const { return linesAsTriangles_; }
+
+  // The current target's pixels as RGBA, top row first, after flushing
+  // pending draws.
   std::vector<std::uint8_t> ReadPixels();
 
   std::size_t DrawCallsLastFrame() const { return lastFrameCalls_; }
-  std::size_t TextureUploads() const { return uploads_; }
+  const UploadCount& Uploads() const { return uploads_; }
 
   // A texture about to be deleted: its pending draws go out first.
   void Forget(const Texture* texture);
 
  private:
+  std::shared_ptr<Atlas> atlas_;  // first made, last gone: its pages outlive the context
   std::shared_ptr<ContextLife> life_;
   int width_ = 0;
   int height_ = 0;
@@ -102,9 +132,25 @@ class Renderer {
   Texture* texture_ = nullptr;
   Primitive primitive_ = Primitive::Triangles;
   BlendMode blend_ = BlendMode::Solid;
+  bool culling_ = true;
+  bool linesAsTriangles_ = true;
+  std::size_t culled_ = 0;
   std::size_t frameCalls_ = 0;
   std::size_t lastFrameCalls_ = 0;
-  std::size_t uploads_ = 0;
+  UploadCount uploads_;
+  RenderTarget target_;
+
+  void SetUp();  // every piece of state, after a new context or ForgetState
+  void ApplyTarget();
+  void Bind(unsigned name);
+
+  // The GL state as last set.
+  struct GlState {
+    unsigned texture = 0;
+    int matrixWidth = 0, matrixHeight = 0;  // the texture matrix's scale
+    bool blend = false;
+    const Vertex* arrays = nullptr;
+  } gl_;
 };
 
 }  // namespace platform::sdl_gl

@@ -4,14 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/sdl_gl/line_quad.h"
 #include "platform/sdl_gl/picture.h"
 
 namespace platform::sdl_gl {
-namespace {
-
-Vertex Plain(float x, float y, Rgba c) { return Vertex{x, y, 0.0f, 0.0f, c.r, c.g, c.b, c.a}; }
-
-}  // namespace
 
 void DrawLineShape(Renderer& renderer, float x1, float y1, float x2, float y2, bool endPixel,
                    const DrawState& state) {
@@ -29,10 +25,24 @@ void DrawLineShape(Renderer& renderer, float x1, float y1, float x2, float y2, b
   // where every rule lights the same pixels. Whole numbers address centres.
   const float cx = x1 + 0.5f, cy = y1 + 0.5f;
   const float tail = endPixel ? 0.75f : -0.25f;
-  const Rgba c = ColourOf(state);
-  Vertex* v = renderer.Reserve(nullptr, Primitive::Lines, state.blend, 2);
-  v[0] = Plain(cx - 0.25f * sx, cy - 0.25f * sy, c);
-  v[1] = Plain(cx + dx + tail * sx, cy + dy + tail * sy, c);
+  Box box;
+  box.Add(x1, y1);
+  box.Add(x1 + dx, y1 + dy);
+  if (renderer.Culls(box)) return;
+  const float ax = cx - 0.25f * sx, ay = cy - 0.25f * sy;
+  const float bx = cx + dx + tail * sx, by = cy + dy + tail * sy;
+  if (!renderer.LinesAsTriangles()) {
+    Vertex* v = renderer.ReservePlain(Primitive::Lines, state.blend, 2, ColourOf(state));
+    v[0].x = ax, v[0].y = ay;
+    v[1].x = bx, v[1].y = by;
+    return;
+  }
+  // The pixels GL_LINES would light, as two triangles in the one batch.
+  LineQuad quad;
+  if (!QuadOfLine(ax, ay, bx, by, quad)) return;
+  Vertex* v = renderer.ReservePlain(Primitive::Triangles, state.blend, 6, ColourOf(state));
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; ++i) v[i].x = quad.x[order[i]], v[i].y = quad.y[order[i]];
 }
 
 void DrawOvalShape(Renderer& renderer, float x, float y, float width, float height,
@@ -41,20 +51,24 @@ void DrawOvalShape(Renderer& renderer, float x, float y, float width, float heig
   const float rx = std::fabs(width) / 2.0f, ry = std::fabs(height) / 2.0f;
   if (!std::isfinite(rx) || !std::isfinite(ry)) return;
   const float cx = x + width / 2.0f, cy = y + height / 2.0f;
+  Box box;
+  box.Add(cx - rx, cy - ry);
+  box.Add(cx + rx, cy + ry);
+  if (renderer.Culls(box)) return;
   // Chords of about two pixels keep the edge round at any size.
   const double around = std::numbers::pi * (rx + ry);
   const int steps = static_cast<int>(std::clamp(std::ceil(around / 2.0), 12.0, 720.0));
-  const Rgba c = ColourOf(state);
-  Vertex* v = renderer.Reserve(nullptr, Primitive::Triangles, state.blend,
-                               static_cast<std::size_t>(steps) * 3);
+  Vertex* v = renderer.ReservePlain(Primitive::Triangles, state.blend,
+                                    static_cast<std::size_t>(steps) * 3, ColourOf(state));
   float px = cx + rx, py = cy;
   for (int i = 1; i <= steps; ++i) {
     const double a = 2.0 * std::numbers::pi * i / steps;
     const float qx = cx + rx * static_cast<float>(std::cos(a));
     const float qy = cy + ry * static_cast<float>(std::sin(a));
-    *v++ = Plain(cx, cy, c);
-    *v++ = Plain(px, py, c);
-    *v++ = Plain(qx, qy, c);
+    v[0].x = cx, v[0].y = cy;
+    v[1].x = px, v[1].y = py;
+    v[2].x = qx, v[2].y = qy;
+    v += 3;
     px = qx;
     py = qy;
   }
@@ -65,22 +79,29 @@ void DrawPolygonShape(Renderer& renderer, const float* xy, std::size_t count,
   if (!renderer.Active() || count < 6) return;
   const std::size_t points = count / 2;
   const Turn turn(state.rotation);
-  const Rgba c = ColourOf(state);
-  auto point = [&](std::size_t i) {
+  auto point = [&](std::size_t i, Vertex& out) {
     float px = xy[2 * i], py = xy[2 * i + 1];
     turn.Apply(px, py);
-    return Plain(px, py, c);
+    out.x = px, out.y = py;
   };
+  Box box;
+  for (std::size_t i = 0; i < points; ++i) {
+    float px = xy[2 * i], py = xy[2 * i + 1];
+    turn.Apply(px, py);
+    box.Add(px, py);
+  }
+  if (renderer.Culls(box)) return;
   // A convex polygon is a fan about its first point.
-  Vertex* v = renderer.Reserve(nullptr, Primitive::Triangles, state.blend, (points - 2) * 3);
-  const Vertex first = point(0);
-  Vertex previous = point(1);
-  for (std::size_t i = 2; i < points; ++i) {
-    const Vertex next = point(i);
-    *v++ = first;
-    *v++ = previous;
-    *v++ = next;
-    previous = next;
+  Vertex* v = renderer.ReservePlain(Primitive::Triangles, state.blend, (points - 2) * 3,
+                                    ColourOf(state));
+  Vertex first = v[0], previous = v[0];
+  point(0, first);
+  point(1, previous);
+  for (std::size_t i = 2; i < points; ++i, v += 3) {
+    v[0] = first;
+    v[1] = previous;
+    point(i, v[2]);
+    previous = v[2];
   }
 }
 

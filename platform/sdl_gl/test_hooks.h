@@ -14,8 +14,15 @@ namespace platform::sdl_gl {
 std::vector<std::uint8_t> ReadPixels(Backend& backend);
 // glDraw* calls of the last frame shown.
 std::size_t DrawCallsLastFrame(Backend& backend);
-// Textures uploaded to the GPU since the backend was made.
+// Texture uploads (whole or sub-image) since the backend was made, and their bytes.
 std::size_t TextureUploads(Backend& backend);
+std::size_t TextureBytesUploaded(Backend& backend);
+// Drops draws wholly outside the window before they are batched (on by
+// default), and how many it dropped since the backend was made.
+void SetCulling(Backend& backend, bool on);
+std::size_t DrawsCulled(Backend& backend);
+// Lines drawn by GL_LINES itself instead of as triangles of the same pixels.
+void DrawLinesAsGlLines(Backend& backend, bool on);
 // Voices still playing.
 std::size_t ActiveVoices(Backend& backend);
 // Decoded length of a sound in frames (samples per channel), and its rate.

@@ -11,10 +11,6 @@
 namespace platform::sdl_gl {
 namespace {
 
-constexpr int kAtlasWidth = 512;
-constexpr int kAtlasStartHeight = 128;
-constexpr int kAtlasMaxHeight = 4096;
-
 // One FreeType library serves every face; it lives while any face does.
 struct FreeTypeLibrary {
   FT_Library library = nullptr;
@@ -35,10 +31,23 @@ std::shared_ptr<FreeTypeLibrary> SharedLibrary() {
   return library;
 }
 
+// A font at N pixels has a line N pixels tall. Its ascent and descent, scaled
+// into that line, put the baseline this far below the line's top; the glyphs
+// keep their size (an em of N pixels). For the game's font that is 12 of 16
+// and 24 of 32 pixels, and the ink of letters, digits and the usual
+// punctuation then lies within the line.
+int BaselineInLine(int pixelSize, FT_Pos ascender, FT_Pos descender) {
+  const FT_Pos span = ascender - descender;  // the descender is negative
+  if (ascender <= 0 || span <= 0) return pixelSize;
+  const double share = static_cast<double>(ascender) / static_cast<double>(span);
+  return static_cast<int>(std::lround(pixelSize * share));
+}
+
 class FreeTypeFace : public FontFace {
  public:
-  FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, std::vector<std::uint8_t> bytes)
-      : library_(std::move(library)), bytes_(std::move(bytes)) {}
+  FreeTypeFace(std::shared_ptr<Atlas> atlas, std::shared_ptr<FreeTypeLibrary> library,
+               std::vector<std::uint8_t> bytes)
+      : FontFace(std::move(atlas)), library_(std::move(library)), bytes_(std::move(bytes)) {}
   ~FreeTypeFace() override {
     if (face_) FT_Done_Face(face_);
   }
@@ -51,7 +60,8 @@ class FreeTypeFace : public FontFace {
       return false;
     }
     if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
-    ascender_ = static_cast<int>((face_->size->metrics.ascender + 63) >> 6);
+    ascender_ = BaselineInLine(pixelSize, face_->size->metrics.ascender,
+                               face_->size->metrics.descender);
     return true;
   }
 
@@ -109,57 +119,29 @@ class FreeTypeFace : public FontFace {
   std::unordered_map<char32_t, Entry> glyphs_;
 };
 
-std::vector<std::uint8_t> ClearPixels(int width, int height) {
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-  for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
-  return pixels;
-}
-
 }  // namespace
 
-GlyphAtlas::GlyphAtlas()
-    : texture_(kAtlasWidth, kAtlasStartHeight, ClearPixels(kAtlasWidth, kAtlasStartHeight)) {}
-
 bool GlyphAtlas::Add(const std::uint8_t* coverage, int width, int height, Glyph& glyph) {
-  // One clear pixel around every glyph keeps filtering from bleeding between them.
-  const int paddedW = width + 1, paddedH = height + 1;
-  if (paddedW + 1 > kAtlasWidth || paddedH + 1 > kAtlasMaxHeight) return false;
-  if (penX_ + paddedW + 1 > kAtlasWidth) {
-    rowY_ += rowHeight_;
-    penX_ = 0;
-    rowHeight_ = 0;
-  }
-  int atlasHeight = texture_.Height();
-  while (rowY_ + paddedH + 1 > atlasHeight) {
-    if (atlasHeight * 2 > kAtlasMaxHeight) return false;
-    atlasHeight *= 2;
-  }
-  if (atlasHeight != texture_.Height()) {
-    std::vector<std::uint8_t> grown = ClearPixels(kAtlasWidth, atlasHeight);
-    std::copy(texture_.Pixels().begin(), texture_.Pixels().end(), grown.begin());
-    texture_.Replace(kAtlasWidth, atlasHeight, std::move(grown));
-  }
-  glyph.x = penX_ + 1;
-  glyph.y = rowY_ + 1;
+  if (!atlas_ || !Atlas::Fits(width, height)) return false;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 255);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
+    rgba[i * 4 + 3] = coverage[i];
+  const Atlas::Place place = atlas_->Add(width, height, rgba.data(), Atlas::Border::Clear);
+  if (!place.page) return false;
+  glyph.page = place.page;
+  glyph.x = place.x;
+  glyph.y = place.y;
   glyph.width = width;
   glyph.height = height;
-  std::vector<std::uint8_t>& pixels = texture_.Pixels();
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width; ++column)
-      pixels[(static_cast<std::size_t>(glyph.y + row) * kAtlasWidth + glyph.x + column) * 4 + 3] =
-          coverage[static_cast<std::size_t>(row) * width + column];
-  texture_.MarkChanged();
-  penX_ += paddedW;
-  rowHeight_ = std::max(rowHeight_, paddedH);
   return true;
 }
 
-FontRef DecodeTrueType(const std::vector<std::uint8_t>& data, int pixelSize) {
+FontRef DecodeTrueType(const std::shared_ptr<Atlas>& atlas, const std::vector<std::uint8_t>& data,
+                       int pixelSize) {
   if (data.empty() || pixelSize <= 0) return nullptr;
   std::shared_ptr<FreeTypeLibrary> library = SharedLibrary();
   if (!library) return nullptr;
-  auto face = std::make_unique<FreeTypeFace>(std::move(library), data);
+  auto face = std::make_unique<FreeTypeFace>(atlas, std::move(library), data);
   if (!face->Open(pixelSize)) return nullptr;
   auto font = std::make_shared<GlFont>();
   font->pixelSize = pixelSize;
@@ -182,32 +164,35 @@ void DrawTextLine(Renderer& renderer, FontFace& face, const String& text, float 
     y = std::floor(y + 0.5f);
   }
   const Rgba c = ColourOf(state);
-  Texture& atlas = face.AtlasTexture();
   int pen = 0;
   for (char32_t character : DecodeUtf8(text)) {
     const Glyph* glyph = face.Find(character);
     if (!glyph) continue;
     if (glyph->width > 0 && glyph->height > 0) {
-      // Reserve first: it uploads the atlas if this glyph just grew it.
-      Vertex* v = renderer.Reserve(&atlas, Primitive::Triangles, state.blend, 6);
       const float left = static_cast<float>(pen + glyph->left);
       const float top = static_cast<float>(face.Ascender() - glyph->top);
       float xs[4] = {left, left + glyph->width, left + glyph->width, left};
       float ys[4] = {top, top, top + glyph->height, top + glyph->height};
-      const float aw = static_cast<float>(atlas.Width()), ah = static_cast<float>(atlas.Height());
-      const float u0 = glyph->x / aw, v0 = glyph->y / ah;
-      const float u1 = (glyph->x + glyph->width) / aw, v1 = (glyph->y + glyph->height) / ah;
+      // In texels of the page.
+      const float u0 = static_cast<float>(glyph->x), v0 = static_cast<float>(glyph->y);
+      const float u1 = static_cast<float>(glyph->x + glyph->width);
+      const float v1 = static_cast<float>(glyph->y + glyph->height);
       const float us[4] = {u0, u1, u1, u0};
       const float vs[4] = {v0, v0, v1, v1};
       const int order[6] = {0, 1, 2, 0, 2, 3};
+      Box box;
       for (int i = 0; i < 4; ++i) {
         turn.Apply(xs[i], ys[i]);
         xs[i] += x;
         ys[i] += y;
+        box.Add(xs[i], ys[i]);
       }
-      for (int i = 0; i < 6; ++i) {
-        const int k = order[i];
-        v[i] = Vertex{xs[k], ys[k], us[k], vs[k], c.r, c.g, c.b, c.a};
+      if (!renderer.Culls(box)) {
+        Vertex* v = renderer.Reserve(glyph->page, Primitive::Triangles, state.blend, 6);
+        for (int i = 0; i < 6; ++i) {
+          const int k = order[i];
+          v[i] = Vertex{xs[k], ys[k], us[k], vs[k], c.r, c.g, c.b, c.a};
+        }
       }
     }
     pen += glyph->advance;

@@ -8,38 +8,40 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl_gl/atlas.h"
 #include "platform/sdl_gl/renderer.h"
 
 namespace platform::sdl_gl {
 
 struct Glyph {
-  int x = 0, y = 0, width = 0, height = 0;  // the glyph's pixels in the atlas
+  Texture* page = nullptr;                  // the atlas page holding its pixels
+  int x = 0, y = 0, width = 0, height = 0;  // the glyph's pixels on the page
   int left = 0;     // from the pen to the bitmap's left edge
   int top = 0;      // from the baseline up to the bitmap's top edge
   int advance = 0;  // whole pixels
 };
 
-// Glyph bitmaps packed in rows into one texture (white, coverage as alpha),
-// which grows taller when full.
+// Glyph bitmaps placed on the shared atlas as white with their coverage as
+// alpha, each in a clear border.
 class GlyphAtlas {
  public:
-  GlyphAtlas();
+  explicit GlyphAtlas(std::shared_ptr<Atlas> atlas) : atlas_(std::move(atlas)) {}
   // Copies a coverage bitmap (0..255 per pixel) in; false when it cannot fit.
   bool Add(const std::uint8_t* coverage, int width, int height, Glyph& glyph);
-  Texture& Pixels() { return texture_; }
 
  private:
-  Texture texture_;
-  int penX_ = 0, rowY_ = 0, rowHeight_ = 0;
+  std::shared_ptr<Atlas> atlas_;
 };
 
 class FontFace {
  public:
+  explicit FontFace(std::shared_ptr<Atlas> atlas) : atlas_(std::move(atlas)) {}
   virtual ~FontFace() = default;
   // nullptr when the face lacks the character.
   virtual const Glyph* Find(char32_t character) = 0;
-  virtual int Ascender() const = 0;  // pixels from the line's top to the baseline
-  Texture& AtlasTexture() { return atlas_.Pixels(); }
+  // Pixels from the line's top to the baseline: a line drawn at y inks rows
+  // y to y + line height - 1.
+  virtual int Ascender() const = 0;
 
  protected:
   GlyphAtlas atlas_;
@@ -49,10 +51,11 @@ struct GlFont : Font {
   std::unique_ptr<FontFace> face;
 };
 
-// nullptr when FreeType cannot read the bytes.
-FontRef DecodeTrueType(const std::vector<std::uint8_t>& data, int pixelSize);
+// nullptr when FreeType cannot read the bytes. Glyphs go onto `atlas` as they are first drawn.
+FontRef DecodeTrueType(const std::shared_ptr<Atlas>& atlas, const std::vector<std::uint8_t>& data,
+                       int pixelSize);
 // The small bitmap face used when no font is selected.
-std::unique_ptr<FontFace> MakeBuiltinFace();
+std::unique_ptr<FontFace> MakeBuiltinFace(const std::shared_ptr<Atlas>& atlas);
 
 // The face of a font, or `fallback` for the built-in font or a foreign one.
 FontFace& FaceOf(const Font* font, FontFace& fallback);

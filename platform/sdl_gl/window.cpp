@@ -2,19 +2,57 @@
 
 #include <SDL2/SDL.h>
 
+#include <time.h>
+
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace platform::sdl_gl {
 namespace {
 
+// Drivers that show nothing: the game would run unseen, with no key to end it.
+bool ShowsNoWindow(const char* driver) {
+  for (const char* unseen : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, unseen) == 0) return true;
+  return false;
+}
+
+// Where the drivers looked for a display.
+std::string DisplaysNamed() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = SDL_getenv(variable);
+    named += (named.empty() ? "" : ", ") + std::string(variable) +
+             (value && *value ? std::string("=") + value : " is not set");
+  }
+  return named;
+}
+
 // The video subsystem starts with the first window and stays up until the
 // process ends: shutting it down unloads the GL driver, which gains nothing
-// just before the exit and strands the driver's own memory.
-bool StartVideo() {
+// just before the exit and strands the driver's own memory. Unless
+// SDL_VIDEODRIVER names the drivers, only those that show a window are tried,
+// in SDL's order; `why` gathers the refusal of each.
+bool StartVideo(std::string& why) {
   static bool started = false;
-  if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) started = true;
+  if (started) return true;
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  if (named && *named) {
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!started) why = std::string("SDL_VIDEODRIVER=") + named + ": " + SDL_GetError();
+    return started;
+  }
+  for (int i = 0; i < SDL_GetNumVideoDrivers() && !started; ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (!driver || ShowsNoWindow(driver)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!started) why += (why.empty() ? "" : "; ") + std::string(driver) + ": " + SDL_GetError();
+  }
+  if (!started) why = DisplaysNamed() + (why.empty() ? "" : "; " + why);
   return started;
 }
 
@@ -24,8 +62,9 @@ Window::~Window() { Close(); }
 
 bool Window::Open(int width, int height, const std::string& title) {
   if (window_) return true;
-  if (!StartVideo()) {
-    std::fprintf(stderr, "Cannot start the video: %s\n", SDL_GetError());
+  std::string why;
+  if (!StartVideo(why)) {
+    std::fprintf(stderr, "%s: no display could be opened (%s)\n", title.c_str(), why.c_str());
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -94,8 +133,14 @@ bool Window::TakeCloseRequest() {
 }
 
 std::int32_t Window::Millisecs() {
-  // The tick count wraps into the signed range like a 32-bit millisecond clock.
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(SDL_GetTicks64()));
+  // Counted from the system's start, not the program's: the boot-time clock
+  // is the uptime, time spent suspended included. It wraps into the signed
+  // range like a 32-bit millisecond clock.
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                  static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
 }
 
 }  // namespace platform::sdl_gl

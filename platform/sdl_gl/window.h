@@ -31,6 +31,7 @@ class Window {
   bool KeyDown(int virtualKey);
   bool TakeCloseRequest();
 
+  // Milliseconds since the system started, as a wrapping signed 32-bit count.
   static std::int32_t Millisecs();
 
  private:

@@ -1,6 +1,7 @@
 // The shipped map, pictures and sounds, loaded the way the game loads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,8 @@
 #include "game/world/segment.h"
 #include "game/world/tile.h"
 #include "platform/headless/headless.h"
+#include "tests/content/map_index.h"
+#include "tools/common/picture_slots.h"
 #include "tools/line/line_description.h"
 
 namespace {
@@ -134,7 +137,7 @@ TEST_F(Content, EveryObjectNamesAPictureOfTheIndex) {
     ++layers[game.imageLayers[o->status]];
   });
   EXPECT_GT(count, 10000u);
-  EXPECT_GT(layers[1], 20) << "bridges, canopies and tunnel covers";
+  EXPECT_GT(layers[1], 20) << "canopies, the train shed and tunnel covers";
   EXPECT_GT(layers[-1], 50) << "tunnel walls and lamps";
   EXPECT_GT(layers[0], 10000);
 }
@@ -207,6 +210,213 @@ TEST_F(Content, TheTrainRunsOnItsRails) {
     missing += near ? 0 : 1;
   }
   EXPECT_EQ(missing, 0) << "of " << checked << " nodes checked";
+}
+
+// Faults found on the map, each kind counted by the places it is found at
+// (60 units apart), a few of them named.
+class Faults {
+ public:
+  void Add(const std::string& kind, content::Point p) {
+    auto& places = kinds_[kind];
+    const auto key = std::make_pair(std::lround(p.x / 60), std::lround(p.y / 60));
+    if (places.insert(key).second && places.size() <= 4)
+      examples_[kind] += " (" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
+  }
+  bool Empty() const { return kinds_.empty(); }
+  std::string Summary() const {
+    std::string out;
+    for (const auto& [kind, places] : kinds_)
+      out += "\n  " + kind + ": " + std::to_string(places.size()) + " places, at" + examples_.at(kind);
+    return out;
+  }
+
+ private:
+  std::map<std::string, std::set<std::pair<long, long>>> kinds_;
+  std::map<std::string, std::string> examples_;
+};
+
+// The roads of the map with the water, track, platforms and bridges around
+// them, for the checks of where roads may run.
+class Roads : public Content {
+ protected:
+  void SetUp() override {
+    Content::SetUp();
+    LoadMap();
+    order_ = content::DrawOrder();
+    const platform::PictureRef bridge = game.images[gen::kRoadBridge];
+    ASSERT_NE(bridge, nullptr);
+    TSegment::list.ForEach([&](const std::shared_ptr<TSegment>& s) {
+      if (s->status == 1) roads_.push_back(s.get());
+      if (s->status == 2) rails_.push_back(s.get());
+      if (s->status == 3) rivers_.push_back(s.get());
+    });
+    TPolygon::list.ForEach([&](const std::shared_ptr<TPolygon>& p) {
+      if (p->status == 3) water_.push_back(p.get());
+      if (p->status == 4 || p->status == 5) platforms_.push_back(p.get());
+    });
+    TObject::list.ForEach([&](const std::shared_ptr<TObject>& o) {
+      if (o->status != gen::kRoadBridge) return;
+      bridges_.push_back(content::RectOf(*o, platform::ImageWidth(bridge), platform::ImageHeight(bridge)));
+      bridgeObjects_.push_back(o.get());
+    });
+    AddOutlines(water_, waterGrid_);
+    AddOutlines(platforms_, platformGrid_);
+    AddSegments(rivers_, riverGrid_);
+    AddSegments(rails_, railGrid_);
+    AddSegments(roads_, roadGrid_);
+  }
+
+  static void AddOutlines(const std::vector<const TPolygon*>& list, content::CellGrid& grid) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const TPolygon& p = *list[i];
+      float minx = 1e9f, maxx = -1e9f, miny = 1e9f, maxy = -1e9f;
+      for (int k = 0; k + 1 < p.coordinates; k += 2) {
+        minx = std::min(minx, p.polygon[static_cast<std::size_t>(k)]);
+        maxx = std::max(maxx, p.polygon[static_cast<std::size_t>(k)]);
+        miny = std::min(miny, p.polygon[static_cast<std::size_t>(k + 1)]);
+        maxy = std::max(maxy, p.polygon[static_cast<std::size_t>(k + 1)]);
+      }
+      grid.Add(static_cast<int>(i), minx, miny, maxx, maxy);
+    }
+  }
+  static void AddSegments(const std::vector<const TSegment*>& list, content::CellGrid& grid) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      grid.Add(static_cast<int>(i), list[i]->coord1->x, list[i]->coord1->y, list[i]->coord2->x, list[i]->coord2->y);
+  }
+  // Points along a segment, about `step` apart, both ends included.
+  template <class F>
+  static void Walk(const TSegment& s, double step, F f) {
+    const content::Point a = content::Start(s), b = content::End(s);
+    const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / step)));
+    for (int k = 0; k <= n; ++k) f(content::Point{a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
+  }
+  bool OnWater(content::Point p) const {
+    for (int i : waterGrid_.At(p))
+      if (content::InsideOutline(*water_[static_cast<std::size_t>(i)], p, 0.5)) return true;
+    return false;
+  }
+  // The places where the segment crosses the lines of `others` found in `grid`.
+  template <class F>
+  static void Crossings(const TSegment& s, const std::vector<const TSegment*>& others, const content::CellGrid& grid, F f) {
+    std::set<int> seen;
+    Walk(s, 10, [&](content::Point p) {
+      for (int i : grid.At(p)) {
+        if (!seen.insert(i).second) continue;
+        const TSegment& o = *others[static_cast<std::size_t>(i)];
+        double t = 0;
+        if (content::Crossing(content::Start(s), content::End(s), content::Start(o), content::End(o), t))
+          f(o, content::Point{s.coord1->x + (s.coord2->x - s.coord1->x) * t, s.coord1->y + (s.coord2->y - s.coord1->y) * t});
+      }
+    });
+  }
+  std::vector<const TSegment*> roads_, rails_, rivers_;
+  std::vector<const TPolygon*> water_, platforms_;
+  std::vector<content::PictureRect> bridges_;  // each with its object in bridgeObjects_
+  std::vector<const TObject*> bridgeObjects_;
+  content::CellGrid waterGrid_{50}, platformGrid_{50}, riverGrid_{25}, railGrid_{25}, roadGrid_{25};
+  content::DrawOrder order_;
+};
+
+TEST_F(Roads, EveryRoadOverWaterLiesOnABridge) {
+  content::CellGrid bridgeGrid(25);
+  for (std::size_t i = 0; i < bridges_.size(); ++i) {
+    const content::PictureRect& r = bridges_[i];
+    const double reach = std::hypot(r.halfW, r.halfH);
+    bridgeGrid.Add(static_cast<int>(i), r.centre.x - reach, r.centre.y - reach, r.centre.x + reach, r.centre.y + reach);
+  }
+  auto bridged = [&](content::Point p) {
+    for (int i : bridgeGrid.At(p))
+      if (bridges_[static_cast<std::size_t>(i)].Holds(p, 0.5)) return true;
+    return false;
+  };
+  Faults faults;
+  std::size_t wet = 0;
+  for (const TSegment* s : roads_) {
+    Walk(*s, 1, [&](content::Point p) {
+      if (!OnWater(p)) return;
+      ++wet;
+      if (!bridged(p)) faults.Add("a road over water without a bridge", p);
+    });
+    Crossings(*s, rivers_, riverGrid_, [&](const TSegment&, content::Point p) {
+      ++wet;
+      if (!bridged(p)) faults.Add("a road over a brook without a bridge", p);
+    });
+  }
+  EXPECT_TRUE(faults.Empty()) << faults.Summary();
+  EXPECT_GT(wet, 100u) << "roads still cross the rivers";
+}
+
+TEST_F(Roads, BridgesLieUnderTheirRoadsAndOverTheWater) {
+  // A tile's objects draw after its roads and over its water; a later tile
+  // draws over an earlier one. So a bridge's tile comes after the tiles of the
+  // water under it and before the tiles of the roads over it.
+  ASSERT_GE(bridges_.size(), 20u);
+  Faults faults;
+  for (std::size_t i = 0; i < bridges_.size(); ++i) {
+    const content::PictureRect& r = bridges_[i];
+    const int mine = order_.Of(bridgeObjects_[i]);
+    std::set<int> roadsNear, riversNear, waterNear;
+    for (double a = -r.halfW; a <= r.halfW; a += 2)
+      for (double c = -r.halfH; c <= r.halfH; c += 2) {
+        const content::Point p = r.At(a, c);
+        for (int k : roadGrid_.At(p)) roadsNear.insert(k);
+        for (int k : riverGrid_.At(p)) riversNear.insert(k);
+        for (int k : waterGrid_.At(p)) waterNear.insert(k);
+      }
+    int carried = 0;
+    for (int k : roadsNear) {
+      const TSegment& s = *roads_[static_cast<std::size_t>(k)];
+      bool over = false;
+      Walk(s, 0.5, [&](content::Point p) { over = over || r.Holds(p, 0.5); });
+      if (!over) continue;
+      ++carried;
+      if (order_.Of(&s) <= mine) faults.Add("a road drawn under its bridge", r.centre);
+    }
+    if (carried == 0) faults.Add("a bridge that carries no road", r.centre);
+    for (int k : riversNear) {
+      const TSegment& s = *rivers_[static_cast<std::size_t>(k)];
+      bool under = false;
+      Walk(s, 0.5, [&](content::Point p) { under = under || r.Holds(p, 0.5); });
+      if (under && order_.Of(&s) > mine) faults.Add("a brook drawn over a bridge", r.centre);
+    }
+    for (int k : waterNear) {
+      const TPolygon& w = *water_[static_cast<std::size_t>(k)];
+      bool under = false;
+      for (double a = -r.halfW + 0.5; a <= r.halfW - 0.5 && !under; a += 1)
+        for (double c = -r.halfH + 0.5; c <= r.halfH - 0.5 && !under; c += 1)
+          under = content::InsideOutline(w, r.At(a, c), 0.5);
+      if (under && order_.Of(&w) > mine) faults.Add("water drawn over a bridge", r.centre);
+    }
+  }
+  EXPECT_TRUE(faults.Empty()) << faults.Summary();
+}
+
+TEST_F(Roads, NoRoadRunsOnAPlatform) {
+  Faults faults;
+  for (const TSegment* s : roads_)
+    Walk(*s, 1, [&](content::Point p) {
+      for (int i : platformGrid_.At(p))
+        if (content::InsideOutline(*platforms_[static_cast<std::size_t>(i)], p, 0.0)) faults.Add("a road on a platform", p);
+    });
+  EXPECT_TRUE(faults.Empty()) << faults.Summary();
+}
+
+TEST_F(Roads, RoadsCrossTheTrackAtLevelCrossingsNearARightAngle) {
+  // Near a right angle, well clear of every platform, with the rails drawn
+  // over the road (and no sleeper lying on it, which would run along it).
+  Faults faults;
+  std::set<std::pair<long, long>> places;
+  for (const TSegment* s : roads_)
+    Crossings(*s, rails_, railGrid_, [&](const TSegment& rail, content::Point p) {
+      places.insert({std::lround(p.x / 60), std::lround(p.y / 60)});
+      const double angle = content::AngleBetween(content::Start(*s), content::End(*s), content::Start(rail), content::End(rail));
+      if (angle < 75) faults.Add("a road crossing the track more than 15 degrees off a right angle", p);
+      for (const TPolygon* platform : platforms_)
+        if (content::DistanceToOutline(*platform, p) < 40.0) faults.Add("a road crossing the track at a station", p);
+      if (order_.Of(&rail) < order_.Of(s)) faults.Add("a road drawn over the rails", p);
+    });
+  EXPECT_TRUE(faults.Empty()) << faults.Summary();
+  EXPECT_GE(places.size(), 10u) << "level crossings";
 }
 
 TEST_F(Content, PicturesSoundsAndFontStartUpLoads) {

@@ -1,6 +1,7 @@
 // Plays the real program in a real window under a private Xvfb, with the
-// shipped content: the title screen, the menu, a short drive, and the three
-// ways out (ESC, the window's close request, a missing map file's message).
+// shipped content: the title screen, the menu, a short drive, the three ways
+// out (ESC, the window's close request, a missing map file's message), and
+// the end without a display.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,17 +67,21 @@ class Play : public ::testing::Test {
     ASSERT_EQ(e2e::Run(server_->Name(), {"xdotool", action, key}), 0) << action << " " << key;
   }
 
-  // Holds `key` until the marker stands at `selection`, then lets go. A held
-  // key moves the marker again every 200 ms, so a slow look may overshoot:
-  // then it tries again.
+  // Taps `key` until the marker stands at `selection`. A held key moves the
+  // marker at once and again every 200 ms, so a tap of 120 ms (timed by
+  // xdotool itself) moves it once at most, however slowly this test looks on
+  // a busy machine. A tap that fell between two polls of the keys moves
+  // nothing and is tapped again.
   bool MoveMarker(const e2e::WindowInfo& window, const std::string& key, int selection) {
     e2e::Shot shot;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      if (e2e::Run(server_->Name(), {"xdotool", "keydown", key}) != 0) return false;
-      const bool moved = WaitForScreen(
-          window, shot, [&](const e2e::Shot& s) { return MarkerAt(s, selection); }, 10s);
-      e2e::Run(server_->Name(), {"xdotool", "keyup", key});
-      if (moved && e2e::Capture(server_->Display(), window.id, shot) && MarkerAt(shot, selection))
+    for (int tap = 0; tap < 20; ++tap) {
+      if (e2e::Run(server_->Name(), {"xdotool", "keydown", key, "sleep", "0.12", "keyup", key}) != 0)
+        return false;
+      if (e2e::WaitFor(
+              [&] {
+                return e2e::Capture(server_->Display(), window.id, shot) && MarkerAt(shot, selection);
+              },
+              2s))
         return true;
     }
     return false;
@@ -101,6 +106,30 @@ bool Play::MarkerAt(const e2e::Shot& s, int selection) {
 // departure board.
 bool DrivingShown(const e2e::Shot& s) { return s.Lit(0, 0, 800, 600) > 0.5; }
 
+// A line of the 16-pixel font drawn at y inks rows y to y + 15. The credits
+// line at (5, 574), white on black, stands whole in the window, descenders
+// and its last letter included.
+void ExpectCreditsWhole(const e2e::Shot& s) {
+  int left, top, right, bottom;
+  ASSERT_TRUE(s.BrightBox(0, 520, 800, 80, 128, left, top, right, bottom)) << "no credits line";
+  EXPECT_GE(left, 5);
+  EXPECT_LT(right, 797) << "the line runs to the window's right edge";
+  EXPECT_GE(top, 574);
+  EXPECT_LE(bottom, 574 + 15);
+  EXPECT_GE(bottom, 574 + 12) << "the descenders of \"pictures\" are missing";
+}
+
+// The hint at (10, 584) while accelerating, "Enter to accelerate...", has no
+// descenders: its ink (white) ends at the baseline, 12 rows into the line,
+// and clear of the window's bottom edge.
+void ExpectBottomLineWhole(const e2e::Shot& s) {
+  int left, top, right, bottom;
+  ASSERT_TRUE(s.BrightBox(0, 560, 400, 40, 250, left, top, right, bottom)) << "no hint";
+  EXPECT_GE(top, 584);
+  EXPECT_LE(bottom, 584 + 12);
+  EXPECT_GE(bottom - top, 8) << "only part of the line shows";
+}
+
 }  // namespace
 
 TEST_F(Play, TitleMenuDriveAndEsc) {
@@ -112,6 +141,7 @@ TEST_F(Play, TitleMenuDriveAndEsc) {
   e2e::Shot shot;
   ASSERT_TRUE(WaitForScreen(window, shot, [](const e2e::Shot& s) { return MarkerAt(s, 0); }));
   shot.SavePpm((kArtefacts / "title.ppm").string());
+  ExpectCreditsWhole(shot);
 
   ASSERT_TRUE(MoveMarker(window, "Down", 1));
   e2e::Capture(server_->Display(), window.id, shot);
@@ -127,6 +157,7 @@ TEST_F(Play, TitleMenuDriveAndEsc) {
       << game->Output();
   e2e::Capture(server_->Display(), window.id, shot);
   shot.SavePpm((kArtefacts / "driving.ppm").string());
+  ExpectBottomLineWhole(shot);
   Keys("keyup", "Return");
 
   // Held until the program has ended: a tap could fall between two polls.
@@ -208,4 +239,21 @@ TEST_F(Play, AMissingMapFileShowsItsMessageAndEnds) {
     EXPECT_EQ(code, 0);
   }
   fs::remove_all(copy);
+}
+
+// Needs no X server of its own: a suite apart from Play.
+TEST(NoDisplay, TheProgramSaysSoAndEnds) {
+  // No X11, no Wayland, and no driver named: SDL would otherwise settle on
+  // one that shows nothing, and the game would run on unseen.
+  e2e::Child game((kGameDir / "kestrune").string(), {"SDL_AUDIODRIVER=dummy"},
+                  {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  int code = 0;
+  // It ends in a tenth of a second (half a second under the sanitizers); the
+  // bound only tells an end from running on, also on a crowded machine.
+  const bool ended = game.WaitExit(code, 30s);
+  RecordProperty("seconds_to_end", std::to_string(game.SecondsSinceStart()));
+  ASSERT_TRUE(ended) << "still running unseen: " << game.Errors();
+  EXPECT_NE(code, 0);
+  EXPECT_NE(game.Errors().find("no display could be opened"), std::string::npos) << game.Errors();
+  EXPECT_NE(game.Errors().find("DISPLAY is not set"), std::string::npos) << game.Errors();
 }

@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -29,13 +31,16 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+std::vector<std::string> Environment(const std::vector<std::string>& extra,
+                                     const std::vector<std::string>& unset = {}) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     bool replaced = false;
     for (const auto& x : extra)
       if (entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) replaced = true;
+    for (const auto& name : unset)
+      if (entry.compare(0, name.size() + 1, name + "=") == 0) replaced = true;
     if (!replaced) env.push_back(entry);
   }
   env.insert(env.end(), extra.begin(), extra.end());
@@ -95,26 +100,34 @@ XServer::~XServer() {
   }
 }
 
-Child::Child(const std::string& program, const std::vector<std::string>& env) {
+Child::Child(const std::string& program, const std::vector<std::string>& env,
+             const std::vector<std::string>& unset) {
   start_ = Clock::now();
-  int fds[2];
-  if (pipe(fds) != 0) return;
+  int out[2], err[2];
+  if (pipe(out) != 0) return;
+  if (pipe(err) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return;
+  }
   std::vector<std::string> args{program};
-  std::vector<std::string> environment = Environment(env);
+  std::vector<std::string> environment = Environment(env, unset);
   auto argv = Pointers(args);
   auto envp = Pointers(environment);
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
-  close(fds[1]);
-  out_ = fds[0];
-  fcntl(out_, F_SETFL, fcntl(out_, F_GETFL) | O_NONBLOCK);
+  close(out[1]);
+  close(err[1]);
+  out_ = out[0];
+  err_ = err[0];
+  for (int fd : {out_, err_}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
 Child::~Child() {
@@ -124,19 +137,29 @@ Child::~Child() {
     waitpid(pid_, nullptr, 0);
   }
   if (out_ >= 0) close(out_);
+  if (err_ >= 0) close(err_);
+}
+
+void Child::Drain() {
+  char buffer[4096];
+  const std::pair<int, std::string*> pipes[] = {{out_, &output_}, {err_, &errors_}};
+  for (const auto& [fd, text] : pipes)
+    for (ssize_t n; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;)
+      text->append(buffer, static_cast<std::size_t>(n));
 }
 
 const std::string& Child::Output() {
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(out_, buffer, sizeof buffer);
-    if (n <= 0) break;
-    output_.append(buffer, static_cast<std::size_t>(n));
-  }
+  Drain();
   return output_;
 }
 
+const std::string& Child::Errors() {
+  Drain();
+  return errors_;
+}
+
 bool Child::Ended(int& code) {
+  Drain();  // a full pipe would stall the child
   if (!ended_ && pid_ > 0) {
     int status;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -216,6 +239,22 @@ double Shot::Lit(int x, int y, int w, int h) const {
       lit += (r + g + b) > 60;
     }
   return static_cast<double>(lit) / (w * h);
+}
+
+bool Shot::BrightBox(int x, int y, int w, int h, int level, int& left, int& top, int& right,
+                     int& bottom) const {
+  left = x + w, top = y + h, right = -1, bottom = -1;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) {
+      int r, g, b;
+      Pixel(i, j, r, g, b);
+      if (std::min({r, g, b}) < level) continue;
+      left = std::min(left, i);
+      right = std::max(right, i);
+      top = std::min(top, j);
+      bottom = std::max(bottom, j);
+    }
+  return right >= 0;
 }
 
 bool Shot::SavePpm(const std::string& path) const {

@@ -34,10 +34,12 @@ class XServer {
   void* display_ = nullptr;
 };
 
-// A child process with its standard output read through a pipe.
+// A child process with its standard output and standard error read through
+// pipes. `env` adds or replaces variables ("NAME=value"), `unset` removes them.
 class Child {
  public:
-  Child(const std::string& program, const std::vector<std::string>& env);
+  Child(const std::string& program, const std::vector<std::string>& env,
+        const std::vector<std::string>& unset = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -45,6 +47,7 @@ class Child {
   pid_t Pid() const { return pid_; }
   // Reads what the child has written so far, without blocking.
   const std::string& Output();
+  const std::string& Errors();
   // True once the child has ended; `code` gets its exit code (-1 for a signal).
   bool Ended(int& code);
   // Waits for the end; false after the timeout (the child is then killed).
@@ -52,9 +55,11 @@ class Child {
   double SecondsSinceStart() const;
 
  private:
+  void Drain();
+
   pid_t pid_ = -1;
-  int out_ = -1;
-  std::string output_;
+  int out_ = -1, err_ = -1;
+  std::string output_, errors_;
   bool ended_ = false;
   int code_ = -1;
   Clock::time_point start_;
@@ -76,6 +81,10 @@ struct Shot {
   void Pixel(int x, int y, int& r, int& g, int& b) const;
   // The share of pixels of the box that are not black.
   double Lit(int x, int y, int w, int h) const;
+  // The smallest box around the pixels of the box that are at least `level`
+  // in every channel; false when there are none.
+  bool BrightBox(int x, int y, int w, int h, int level, int& left, int& top, int& right,
+                 int& bottom) const;
   bool SavePpm(const std::string& path) const;
 };
 bool Capture(void* display, unsigned long window, Shot& shot);

@@ -1,8 +1,11 @@
-// The window's events and keys, the clock, the message box's fallback,
-// standard output and the working folder.
+// The window's events and keys, the clock since the system's start, the
+// message box's fallback, standard output and the working folder.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -84,11 +87,35 @@ TEST_F(SystemTest, KeysAreHeldByVirtualKeyCode) {
   EXPECT_FALSE(platform::KeyDown(65)) << "keys the game does not poll are never held";
 }
 
-TEST_F(SystemTest, ClockCountsMilliseconds) {
+// b - a in the clock's wrapping 32-bit arithmetic.
+std::int32_t Since(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b) - static_cast<std::uint32_t>(a));
+}
+
+TEST_F(SystemTest, ClockCountsMillisecondsSinceTheSystemStarted) {
+  double uptime = 0;
+  std::ifstream("/proc/uptime") >> uptime;  // seconds, to a hundredth
+  ASSERT_GT(uptime, 0.0);
+  // Wrapped to 32 bits as the clock is.
+  const auto uptimeMs = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(uptime * 1000)));
   const std::int32_t start = platform::Millisecs();
+  EXPECT_LT(std::abs(Since(uptimeMs, start)), 500) << "uptime " << uptimeMs << " ms";
+
+  // Over 50 ms of readings the clock moves by single milliseconds.
+  std::int32_t smallestStep = 1000, last = start;
+  while (Since(start, last) < 50) {
+    const std::int32_t now = platform::Millisecs();
+    const std::int32_t step = Since(last, now);
+    EXPECT_GE(step, 0);
+    if (step > 0) smallestStep = std::min(smallestStep, step);
+    last = now;
+  }
+  EXPECT_EQ(smallestStep, 1);
+
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const std::int32_t elapsed = platform::Millisecs() - start;
-  EXPECT_GE(elapsed, 49);
+  const std::int32_t elapsed = Since(start, platform::Millisecs());
+  EXPECT_GE(elapsed, 99);
   EXPECT_LT(elapsed, 5000);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/game_state.h"
 #include "game/hud/dashboard.h"
 #include "game/train/player.h"
@@ -73,6 +75,30 @@ TEST_F(DashboardTest, NeedleAndReadoutFollowTheSpeed) {
     ASSERT_EQ(unit.size(), 1u);
     EXPECT_EQ(unit[0].text, "kph");
     for (const auto& call : backend.calls) EXPECT_EQ(call.state.blue + call.state.green, 510);
+  }
+}
+
+// The ticks hold the speed to 0.67 a tick; a runaway one still reads as a
+// whole number: the ends of the range, or 0 for no number at all.
+TEST_F(DashboardTest, AbsurdSpeedsReadAtTheEndsOfTheRange) {
+  const struct {
+    float speed;
+    const char* readout;
+  } cases[] = {
+      {3e38f, "2147483647"},
+      {-3e38f, "-2147483648"},
+      {1e30f, "2147483647"},
+      {INFINITY, "2147483647"},
+      {NAN, "0"},
+  };
+  for (const auto& c : cases) {
+    game.leadCar->speed = c.speed;
+    backend.ClearLog();
+    DrawDashboard();
+    const auto readout = TextsAt(558.0f);
+    ASSERT_EQ(readout.size(), 1u);
+    EXPECT_EQ(readout[0].text, c.readout) << c.speed;
+    EXPECT_EQ(backend.Calls(CallKind::Line).size(), 2u);
   }
 }
 

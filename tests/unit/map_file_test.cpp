@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string_view>
+#include <vector>
 
 #include "game/world/map_file.h"
 #include "tests/unit/test_support.h"
@@ -24,7 +26,7 @@ TEST(WholeNumber, ReadsLikeTheMapFilesExpect) {
 }
 
 TEST(NextField, TakesFieldsOffTheFront) {
-  String line = "100\t200\t\tname";
+  std::string_view line = "100\t200\t\tname";
   EXPECT_EQ(nextFieldInt(line, '\t'), 100);
   EXPECT_EQ(nextFieldInt(line, '\t'), 200);
   EXPECT_EQ(nextFieldInt(line, '\t'), 0);  // two separators in a row
@@ -32,10 +34,73 @@ TEST(NextField, TakesFieldsOffTheFront) {
   EXPECT_EQ(line, "");
   EXPECT_EQ(nextFieldInt(line, '\t'), 0);  // an empty line stays empty
   EXPECT_EQ(line, "");
+}
 
-  String trailing = "7,";
-  EXPECT_EQ(nextField(trailing, ','), "7");
-  EXPECT_EQ(trailing, "");  // a separator at the very end leaves the line empty
+namespace {
+
+// A line taken apart as the loaders do: a field at a time until nothing is
+// left, at least one field even from an empty line.
+template <class Take>
+auto SplitAll(std::string_view line, Take take) {
+  std::vector<decltype(take(line))> out;
+  do {
+    out.push_back(take(line));
+  } while (!line.empty());
+  return out;
+}
+
+}  // namespace
+
+TEST(NextField, SplitsWholeLinesFieldByField) {
+  struct Case {
+    const char* line;
+    char separator;
+    std::vector<std::string_view> fields;
+  } cases[] = {
+      {"", ',', {""}},
+      {"a", ',', {"a"}},
+      {"a,", ',', {"a"}},  // a separator at the very end adds no field
+      {",", ',', {""}},
+      {",a", ',', {"", "a"}},
+      {"a,,b", ',', {"a", "", "b"}},
+      {",,", ',', {"", ""}},
+      {"a,b,,", ',', {"a", "b", ""}},
+      {"100 200,110 230", ',', {"100 200", "110 230"}},
+      {"100 200 7", ' ', {"100", "200", "7"}},
+      {"  ", ' ', {"", ""}},
+      {"\t\t\t", '\t', {"", "", ""}},
+      {"x\ty\t", ',', {"x\ty\t"}},  // another separator is only text
+  };
+  for (const Case& c : cases) {
+    const auto fields =
+        SplitAll(c.line, [&](std::string_view& line) { return nextField(line, c.separator); });
+    EXPECT_EQ(fields, c.fields) << '"' << c.line << '"';
+  }
+}
+
+// A field's number ends with the field: the digits after its separator
+// belong to the next one.
+TEST(NextField, NumbersStopAtTheEndOfTheirField) {
+  struct Case {
+    const char* line;
+    char separator;
+    std::vector<std::int32_t> values;
+  } cases[] = {
+      {"12,34", ',', {12, 34}},
+      {"1 2", ' ', {1, 2}},
+      {"-,7", ',', {0, 7}},
+      {"$,1F", ',', {0, 1}},
+      {"$1F,%101,-$10", ',', {31, 5, -16}},
+      {" 7 , 8", ',', {7, 8}},
+      {"1e3,9.5,-3.9", ',', {1, 9, -3}},
+      {"word,,5,", ',', {0, 0, 5}},
+      {"2147483647\t-2147483648\t4294967297", '\t', {INT_MAX, INT_MIN, 1}},
+  };
+  for (const Case& c : cases) {
+    const auto values =
+        SplitAll(c.line, [&](std::string_view& line) { return nextFieldInt(line, c.separator); });
+    EXPECT_EQ(values, c.values) << '"' << c.line << '"';
+  }
 }
 
 TEST(LoadFailure, ShowsTheFileNameAndEndsTheProgram) {
@@ -59,4 +124,8 @@ TEST(MapTransform, NegatesYAndShiftsByTheOrigin) {
   game.minY = 0;
   EXPECT_EQ(MapXInt(0), INT_MIN);
   EXPECT_EQ(MapYInt(INT_MIN), INT_MIN);
+  // -2147483648 negates onto itself in both forms, as the rail line negates it.
+  game.minY = INT_MIN;
+  EXPECT_EQ(MapY(INT_MIN), 0.0f);
+  EXPECT_EQ(MapYInt(INT_MIN), 0);
 }

@@ -37,6 +37,11 @@ TEST(RailLine, ShiftsToTheOriginOfItsOwnNodes) {
   EXPECT_EQ(Load(dir, "-5\t-7\n"), (Points{{0, 0}}));
   EXPECT_EQ(game.minX, -5);
   EXPECT_EQ(game.minY, 7);
+
+  // The ends of the 32-bit range: a single line stands at the origin too.
+  for (const char* line : {"100\t-2147483648\n", "100\t2147483647\n", "-2147483648\t100\n"})
+    EXPECT_EQ(Load(dir, line), (Points{{0, 0}})) << line;
+  EXPECT_EQ(game.minY, -100);
 }
 
 TEST(RailLine, SkipsLinesWithoutAPosition) {

@@ -41,13 +41,19 @@ Image TrainShed(int w, int h) {
   return im;
 }
 
+// A piece of a road bridge's deck, the road along x; the map lays pieces end
+// to end under the road, which the game draws over the middle of the deck.
 Image RoadBridge(int w, int h) {
   Image im(w, h);
-  // The road runs along x: a deck the colour of the roads between parapets.
-  im.FillRect(0, 0.5, w, h - 0.5, Rgb(110, 108, 104));
-  im.FillRect(0, 2, w, h - 2, Rgb(214, 214, 212));
-  for (double x = 3; x < w - 2; x += 6) im.FillRect(x, h / 2.0 - 0.4, x + 3, h / 2.0 + 0.4, Rgb(250, 250, 245));
-  return WithShadow(im, 0, 2.5, 0.55);
+  // Its edge in shadow, the stone parapets, the deck between. All opaque, so
+  // that overlapping pieces show no seams.
+  im.FillRect(0, 0, w, h, Rgb(24, 30, 44));
+  im.FillRect(0, 1, w, h - 1, Rgb(150, 144, 132));
+  im.FillRect(0, 1, w, 1.8, Rgb(196, 190, 178));
+  im.FillRect(0, h - 2.6, w, h - 1, Rgb(104, 98, 88));
+  im.FillRect(0, 2.6, w, h - 2.6, Rgb(120, 118, 114));
+  im.FillRect(0, 2.6, w, 3.2, Rgb(96, 94, 90));
+  return im;
 }
 
 Image RailBridge(int w, int h) {

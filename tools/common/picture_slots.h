@@ -62,7 +62,7 @@ inline const SlotInfo kSlots[kSlotCount] = {
     {"tree_3.png", 0},        {"bush.png", 0},           {"field_1.png", 0},
     {"field_2.png", 0},       {"field_3.png", 0},        {"station_1.png", 0},
     {"station_2.png", 0},     {"canopy.png", 1},         {"train_shed.png", 1},
-    {"road_bridge.png", 1},   {"rail_bridge.png", 0},    {"tunnel_portal.png", 1},
+    {"road_bridge.png", 0},   {"rail_bridge.png", 0},    {"tunnel_portal.png", 1},
     {"tunnel_cover.png", 1},  {"tunnel_wall.png", -1},   {"tunnel_lamp.png", -1},
     {"underground_hall.png", -1}, {"buffer_stop.png", 0}, {"boat.png", 0},
     {"rocks.png", 0},         {"parked_car.png", 0},     {"lamp_post.png", 0},
@@ -85,7 +85,7 @@ inline const Size kSizes[kSlotCount] = {
     {14, 12},  {16, 12},  {18, 16},  {20, 16},  {34, 12}, {24, 18},  {30, 18},  {20, 24},
     {26, 26},  {32, 28},  {22, 20},  {36, 22},  {60, 36}, {13, 13},  {11, 11},  {9, 9},
     {6, 6},    {200, 130}, {180, 120}, {160, 110}, {44, 18}, {120, 30}, {160, 30}, {240, 96},
-    {56, 12},  {64, 22},  {30, 60},  {60, 60},  {50, 36}, {8, 8},    {120, 44}, {8, 14},
+    {24, 14},  {64, 22},  {30, 60},  {60, 60},  {50, 36}, {8, 8},    {120, 44}, {8, 14},
     {14, 6},   {10, 8},   {10, 5},   {4, 4},    {14, 10},
 };
 

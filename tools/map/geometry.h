@@ -28,6 +28,10 @@ inline double Degrees(double radians) { return radians * 180.0 / kPi; }
 
 // A rectangle of half sizes (along, across) turned by `heading`, as 4 corners.
 std::vector<Vec2> Box(Vec2 centre, double heading, double halfAlong, double halfAcross);
+// How far p lies from a convex outline (either winding); 0 inside it.
+double DistanceToOutline(const std::vector<Vec2>& convex, Vec2 p);
+// How far p lies from the straight line through a and c.
+double OffLine(Vec2 p, Vec2 a, Vec2 c);
 // A convex outline of an ellipse with `n` corners.
 std::vector<Vec2> EllipseOutline(Vec2 centre, double rx, double ry, double rotation, int n);
 

@@ -7,6 +7,7 @@
 #include "tools/common/rng.h"
 #include "tools/line/track.h"
 #include "tools/map/map_content.h"
+#include "tools/map/map_writer.h"
 #include "tools/map/terrain.h"
 #include "tools/map/zones.h"
 
@@ -23,6 +24,7 @@ struct MapBuild {
   const line::Track& track;
   Terrain& terrain;
   MapContent& map;
+  const Frame& frame;  // where the game's tiles lie
   gen::Rng rng;
   std::vector<Polyline> railCentres;  // every drawn track, by its centre
   std::vector<RoadPiece> roads;       // every road piece, by its centre
@@ -35,8 +37,9 @@ double LineHeading(const line::Track& track, double chainage);  // radians
 void LayRails(MapBuild& b);        // the line, the yards and the other lines
 void BuildStations(MapBuild& b);   // platforms, station buildings, canopies
 void BuildTunnel(MapBuild& b);     // portals, covers, walls, lamps, halls
+void ReserveCountryRoad(MapBuild& b);  // the ground of the road beside the line
 void LayWater(MapBuild& b);        // rivers, lakes, streams and rail bridges
-void LayRoads(MapBuild& b);        // streets, roads, farm tracks and road bridges
+void LayRoads(MapBuild& b);        // streets, roads, farm tracks, road bridges, level crossings
 void PlaceBuildings(MapBuild& b);  // houses along the roads, turned to face them
 void PlaceCountryside(MapBuild& b);  // fields, woods, trees, boats
 

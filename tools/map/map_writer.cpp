@@ -11,7 +11,6 @@ namespace map {
 namespace {
 constexpr int kBase = 100000;
 constexpr double kTile = 1000;
-constexpr double kLongestPiece = 100;
 
 void AppendPoint(std::string& out, int x, int y) {
   out += std::to_string(x);
@@ -68,6 +67,19 @@ Frame::Frame(const std::vector<line::Node>& nodes) {
   }
 }
 
+Tile Frame::TileOf(Vec2 design) const {
+  const int wx = static_cast<int>(std::lround(design.x)) - originX_;
+  const int wy = static_cast<int>(std::lround(design.y)) - originY_;
+  return {wx / 1000, wy / 1000};
+}
+
+std::vector<PlacedObject> SortedByTile(const Frame& frame, std::vector<PlacedObject> objects) {
+  std::stable_sort(objects.begin(), objects.end(), [&](const PlacedObject& a, const PlacedObject& b) {
+    return frame.TileOf(a.at) < frame.TileOf(b.at);
+  });
+  return objects;
+}
+
 int Frame::FileX(double designX) const {
   return static_cast<int>(std::lround(designX)) - originX_ + kBase;
 }
@@ -98,7 +110,7 @@ std::string MapWriter::Objects(const std::vector<PlacedObject>& objects) const {
   return out;
 }
 
-std::string MapWriter::Polylines(const std::vector<Polyline>& lines) const {
+std::string MapWriter::Polylines(const std::vector<Polyline>& lines, double longestPiece) const {
   std::string out;
   for (const Polyline& line : lines) {
     if (line.size() < 2) continue;
@@ -110,7 +122,7 @@ std::string MapWriter::Polylines(const std::vector<Polyline>& lines) const {
     add(line[0]);
     for (std::size_t i = 1; i < line.size(); ++i) {
       const double len = Length(line[i] - line[i - 1]);
-      const int pieces = std::max(1, static_cast<int>(std::ceil(len / kLongestPiece)));
+      const int pieces = std::max(1, static_cast<int>(std::ceil(len / longestPiece)));
       for (int k = 1; k <= pieces; ++k) add(line[i - 1] + (line[i] - line[i - 1]) * (static_cast<double>(k) / pieces));
     }
     if (points.size() < 2) continue;

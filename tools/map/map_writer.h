@@ -8,6 +8,7 @@
 // the tile they cover.
 #pragma once
 
+#include <compare>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@
 #include "tools/map/geometry.h"
 
 namespace map {
+
+// A tile of the game's map, by its indices. Tiles come into being in the
+// order the game first files an item in them, and a later tile draws over an
+// earlier one; ordered here as the bridges are written (see SortedByTile).
+struct Tile {
+  int x = 0, y = 0;
+  auto operator<=>(const Tile&) const = default;
+};
 
 class Frame {
  public:
@@ -29,6 +38,11 @@ class Frame {
   double WorldY(double designY) const { return designY - originY_; }
   double DesignX(double worldX) const { return worldX + originX_; }
   double DesignY(double worldY) const { return worldY + originY_; }
+  // The tile the game files a point in, once the files have rounded it: the
+  // world position over 1000, truncated toward zero.
+  Tile TileOf(Vec2 design) const;
+  // The design x of the tile edge at world x = 1000 * k.
+  double EdgeX(int k) const { return 1000.0 * k + originX_; }
 
  private:
   int originX_ = 0, originY_ = 0;
@@ -46,14 +60,19 @@ class MapWriter {
 
   std::string RailLine(const std::vector<line::Node>& nodes) const;
   std::string Objects(const std::vector<PlacedObject>& objects) const;
-  // One file line per polyline, its pieces no longer than 100 units.
-  std::string Polylines(const std::vector<Polyline>& lines) const;
+  // One file line per polyline, its pieces no longer than `longestPiece`.
+  std::string Polylines(const std::vector<Polyline>& lines, double longestPiece = 100) const;
   // Convex outlines, cut along the tile grid.
   std::string Polygons(const std::vector<std::vector<Vec2>>& outlines) const;
 
  private:
   const Frame& frame_;
 };
+
+// The objects by tile, the tiles in Tile order, keeping file order within a
+// tile. Written first in the first object file, they make their tiles in
+// that order before any other item is filed.
+std::vector<PlacedObject> SortedByTile(const Frame& frame, std::vector<PlacedObject> objects);
 
 bool WriteText(const std::string& path, const std::string& text);
 

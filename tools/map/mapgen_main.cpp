@@ -2,6 +2,7 @@
 // Usage: kestrune_mapgen <game folder>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/line/line_description.h"
 #include "tools/line/track.h"
@@ -17,23 +18,26 @@ int main(int argc, char** argv) {
   const line::Track track(line::TheLine());
   map::Terrain terrain(track);
   map::MapContent content;
-  map::MapBuild build{track, terrain, content, gen::Rng(20240607), {}, {}};
+  const map::Frame frame(track.Nodes());
+  map::MapBuild build{track, terrain, content, frame, gen::Rng(20240607), {}, {}};
 
   map::LayRails(build);
   map::BuildStations(build);
   map::BuildTunnel(build);
+  map::ReserveCountryRoad(build);
   map::LayWater(build);
   map::LayRoads(build);
   map::PlaceBuildings(build);
   map::PlaceCountryside(build);
 
-  const map::Frame frame(track.Nodes());
   const map::MapWriter out(frame);
+  std::vector<map::PlacedObject> houses = map::SortedByTile(frame, content.bridges);
+  houses.insert(houses.end(), content.houses.begin(), content.houses.end());
   bool ok = true;
   ok = map::WriteText(dir + "tavisk_up.txt", out.RailLine(track.Nodes())) && ok;
-  ok = map::WriteText(dir + "houses_2.csv", out.Objects(content.houses)) && ok;
+  ok = map::WriteText(dir + "houses_2.csv", out.Objects(houses)) && ok;
   ok = map::WriteText(dir + "objects.txt", out.Objects(content.objects)) && ok;
-  ok = map::WriteText(dir + "tavisk_roads_2.csv", out.Polylines(content.roads)) && ok;
+  ok = map::WriteText(dir + "tavisk_roads_2.csv", out.Polylines(content.roads) + out.Polylines(content.bridgeRoads, 150)) && ok;
   ok = map::WriteText(dir + "brantholm_rail.csv", out.Polylines(content.rails)) && ok;
   ok = map::WriteText(dir + "brantholm_rivers.csv", out.Polylines(content.rivers)) && ok;
   ok = map::WriteText(dir + "brantholm_platforms_2.csv", out.Polygons(content.platforms)) && ok;

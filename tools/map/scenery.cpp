@@ -195,7 +195,8 @@ void PlaceCountryside(MapBuild& b) {
     c = c * (1.0 / static_cast<double>(w.size()));
     double r = 1e9;
     for (Vec2 q : w) r = std::min(r, Length(q - c));
-    if (r > 30 && t.Visible(c) && b.rng.Chance(0.25)) b.map.objects.push_back({c, gen::kBoat, b.rng.Range(0, 360)});
+    if (r > 30 && t.Visible(c) && b.rng.Chance(0.25) && t.OnlyOn(EllipseOutline(c, 10, 10, 0, 8), {kWater}))
+      b.map.objects.push_back({c, gen::kBoat, b.rng.Range(0, 360)});
   }
 }
 

@@ -122,6 +122,15 @@ bool Terrain::Free(const std::vector<Vec2>& convex, double margin) const {
   return free;
 }
 
+bool Terrain::OnlyOn(const std::vector<Vec2>& convex, std::initializer_list<Ground> grounds) const {
+  bool only = true;
+  ForCells(Clockwise(convex), kCell * 0.5, [&](std::size_t k) {
+    only = std::find(grounds.begin(), grounds.end(), static_cast<Ground>(ground_[k])) != grounds.end();
+    return only;
+  });
+  return only;
+}
+
 bool Terrain::FreeDisc(Vec2 c, double r) const { return Free(EllipseOutline(c, r, r, 0, 8)); }
 
 bool Terrain::Visible(Vec2 p) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "tools/line/track.h"
@@ -12,7 +13,9 @@
 
 namespace map {
 
-enum Ground : std::uint8_t { kFree = 0, kTrack, kWater, kRoad, kBuilding, kField, kStation, kTree };
+// kReserved: kept for a road that is laid later (nothing else is built there);
+// kBridge: under a road bridge (no other road passes under its deck).
+enum Ground : std::uint8_t { kFree = 0, kTrack, kWater, kRoad, kBuilding, kField, kStation, kTree, kReserved, kBridge };
 
 struct TrackSpot {
   double chainage = 0;
@@ -30,6 +33,8 @@ class Terrain {
   // True when no cell under the outline (and `margin` around it) is taken.
   bool Free(const std::vector<Vec2>& convex, double margin = 0) const;
   bool FreeDisc(Vec2 c, double r) const;
+  // True when every cell under the outline is one of `grounds`.
+  bool OnlyOn(const std::vector<Vec2>& convex, std::initializer_list<Ground> grounds) const;
   bool Visible(Vec2 p) const;        // the daylight camera can show it
   TrackSpot Nearest(Vec2 p) const;   // from the coarse grid
 

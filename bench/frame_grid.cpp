@@ -1,0 +1,188 @@
+// Whole frames of the shipped map read back from the real window, to compare
+// two builds of the renderer pixel by pixel: the title screen and a grid of
+// driving views (stations along the line at every darkness, tile edges, far
+// and negative cameras). Not run by ./test.
+//
+// Usage: frame_grid write FOLDER [--gl-lines]
+//        writes one RGBA file a view (lines drawn by GL_LINES itself with
+//        --gl-lines, to compare them with their triangles)
+//        frame_grid compare FOLDER_A FOLDER_B [PERCENT [LEVELS]]
+//        fails when more than PERCENT (0.1) of a view's pixels differ, or
+//        any by more than LEVELS (16).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "assets/embedded_assets.h"
+#include "bench/densest_station.h"
+#include "bench/game_folder.h"
+#include "game/game_state.h"
+#include "game/loop.h"
+#include "game/startup.h"
+#include "game/title.h"
+#include "platform/sdl_gl/sdl_gl.h"
+#include "platform/sdl_gl/test_hooks.h"
+#include "tests/sdl/xvfb_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Camera {
+  std::string name;
+  std::int32_t x, y, darkness;
+  const TNode* train = nullptr;  // where the train stands, if in view
+};
+
+// Stations along the line, each at a darkness of its own, then the edges of
+// the densest station's tile and cameras far away from the map.
+std::vector<Camera> Grid() {
+  std::vector<Camera> grid;
+  std::vector<const TNode*> stops;
+  for (const auto& node : TNode::list)
+    if (node->special == kStopPoint || node->special == kServedStop) stops.push_back(node.get());
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const TNode& node = *stops[i];
+    grid.push_back({"stop" + std::to_string(i), static_cast<std::int32_t>(node.coord->x - 400.0f),
+                    static_cast<std::int32_t>(node.coord->y - 300.0f),
+                    static_cast<std::int32_t>(i % 10), &node});
+  }
+  // Forty nodes spread along the line, each darkness in turn.
+  const std::size_t step = std::max<std::size_t>(1, TNode::list.Size() / 40);
+  std::size_t i = 0;
+  std::int32_t d = 0;
+  for (const auto& node : TNode::list) {
+    if (i++ % step != 0) continue;
+    grid.push_back({"node" + std::to_string(i - 1),
+                    static_cast<std::int32_t>(node->coord->x - 400.0f),
+                    static_cast<std::int32_t>(node->coord->y - 300.0f), d});
+    d = (d + 1) % 10;
+  }
+  std::size_t items = 0;
+  if (auto densest = bench_support::DensestStation(items)) {
+    const std::int32_t tx = static_cast<std::int32_t>(densest->coord->x) / 1000 * 1000;
+    const std::int32_t ty = static_cast<std::int32_t>(densest->coord->y) / 1000 * 1000;
+    for (std::int32_t dx : {-1200, -1, 0, 1, 200, 201})
+      for (std::int32_t dy : {-1200, -800, 0, 1, 200})
+        grid.push_back({"edge" + std::to_string(dx) + "_" + std::to_string(dy), tx + dx, ty + dy, 0});
+  }
+  grid.push_back({"far_negative", -123457, -98765, 0});
+  grid.push_back({"far_positive", 2000001, 1999999, 5});
+  return grid;
+}
+
+bool Save(const fs::path& path, const std::vector<std::uint8_t>& pixels) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  return static_cast<bool>(out);
+}
+
+std::vector<std::uint8_t> Load(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> Shot() {
+  platform::Cls();
+  DrawGame();
+  std::vector<std::uint8_t> pixels = platform::sdl_gl::ReadPixels(platform::CurrentBackend());
+  platform::Flip();
+  return pixels;
+}
+
+int Write(const fs::path& folder, bool glLines) {
+  test_x11::XvfbServer server;
+  if (!std::getenv("DISPLAY") && !server.Start()) {
+    std::fprintf(stderr, "no display and no Xvfb\n");
+    return 1;
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const fs::path out = fs::absolute(folder);
+  fs::create_directories(out);
+  if (!bench_support::EnterGameFolder()) {
+    std::fprintf(stderr, "no game folder\n");
+    return 1;
+  }
+  platform::Install(platform::sdl_gl::CreateBackend());
+  std::vector<EmbeddedPicture> pictures;
+  for (const EmbeddedAsset& asset : EmbeddedPictures())
+    pictures.push_back({asset.name, asset.data, asset.size});
+  StartUp(pictures);
+  platform::sdl_gl::DrawLinesAsGlLines(platform::CurrentBackend(), glLines);
+  Save(out / "title.rgba", Shot());
+  StartJourney();
+  int written = 1;
+  for (const Camera& camera : Grid()) {
+    if (camera.train) bench_support::PlaceTrainAt(*camera.train);
+    game.cameraX = camera.x;
+    game.cameraY = camera.y;
+    game.darkness = camera.darkness;
+    game.tunnelFade = 0;
+    Save(out / (camera.name + "_d" + std::to_string(camera.darkness) + ".rgba"), Shot());
+    ++written;
+  }
+  platform::Install(nullptr);
+  std::printf("%d frames written\n", written);
+  return 0;
+}
+
+int Compare(const fs::path& a, const fs::path& b, double percent, int levels) {
+  std::vector<fs::path> names;
+  for (const auto& entry : fs::directory_iterator(a))
+    if (entry.path().extension() == ".rgba") names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  bool failed = false;
+  long long allPixels = 0, allDiffering = 0;
+  int worstLevel = 0;
+  for (const fs::path& name : names) {
+    const std::vector<std::uint8_t> x = Load(a / name), y = Load(b / name);
+    if (x.size() != y.size() || x.empty()) {
+      std::printf("%-28s missing or of another size\n", name.c_str());
+      failed = true;
+      continue;
+    }
+    long long differing = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < x.size(); i += 4) {
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int{x[i + c]} - int{y[i + c]}));
+      differing += d > 0;
+      most = std::max(most, d);
+    }
+    const long long pixels = static_cast<long long>(x.size() / 4);
+    const double share = 100.0 * static_cast<double>(differing) / static_cast<double>(pixels);
+    const bool bad = share > percent || most > levels;
+    failed |= bad;
+    allPixels += pixels;
+    allDiffering += differing;
+    worstLevel = std::max(worstLevel, most);
+    if (differing > 0 || bad)
+      std::printf("%-28s %7lld pixels differ (%.4f %%), by at most %d%s\n", name.c_str(), differing,
+                  share, most, bad ? "  OVER" : "");
+  }
+  std::printf("%zu frames: %lld of %lld pixels differ (%.4f %%), by at most %d levels: %s\n",
+              names.size(), allDiffering, allPixels,
+              allPixels ? 100.0 * static_cast<double>(allDiffering) / static_cast<double>(allPixels) : 0.0,
+              worstLevel, failed ? "over the limits" : "within the limits");
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "write" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "--gl-lines")))
+    return Write(argv[2], argc == 4);
+  if (mode == "compare" && argc >= 4)
+    return Compare(argv[2], argv[3], argc > 4 ? std::atof(argv[4]) : 0.1,
+                   argc > 5 ? std::atoi(argv[5]) : 16);
+  std::fprintf(stderr,
+               "usage: %s write FOLDER [--gl-lines] | compare FOLDER_A FOLDER_B [PERCENT [LEVELS]]\n",
+               argv[0]);
+  return 2;
+}

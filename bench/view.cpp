@@ -1,0 +1,104 @@
+#include "bench/view.h"
+
+#include <cstdio>
+
+#include "game/game_state.h"
+#include "game/loop.h"
+#include "game/startup.h"
+#include "game/title.h"
+#include "game/train/driving_tick.h"
+#include "game/train/player.h"
+#include "game/world/node.h"
+#include "platform/headless/headless.h"
+
+namespace bench_support {
+namespace {
+
+TPlayer* CarAt(std::size_t i) { return i == 0 ? game.leadCar.get() : game.cars[i - 1].get(); }
+
+// The name of the stop point nearest the window's centre.
+std::string NearestStation(const View& view) {
+  const double cx = view.cameraX + 400.0, cy = view.cameraY + 300.0;
+  const TNode* nearest = nullptr;
+  double best = 0.0;
+  for (const auto& node : TNode::specialNodes) {
+    if (!node || (node->special != kStopPoint && node->special != kServedStop &&
+                  node->special != kOvershotStop))
+      continue;
+    const double dx = node->coord->x - cx, dy = node->coord->y - cy;
+    if (!nearest || dx * dx + dy * dy < best) {
+      nearest = node.get();
+      best = dx * dx + dy * dy;
+    }
+  }
+  return nearest ? TNode::GetStationName(nearest) : std::string();
+}
+
+}  // namespace
+
+View CaptureView() {
+  View view;
+  view.cameraX = game.cameraX;
+  view.cameraY = game.cameraY;
+  view.darkness = game.darkness;
+  view.speed = game.leadCar ? game.leadCar->speed : 0.0f;
+  view.nextStation = game.nextStation;
+  for (std::size_t i = 0; i < view.cars.size(); ++i) {
+    if (const TPlayer* car = CarAt(i); car && car->coord)
+      view.cars[i] = {car->coord->x, car->coord->y, car->coord->angle};
+  }
+  return view;
+}
+
+void ApplyView(const View& view) {
+  game.cameraX = view.cameraX;
+  game.cameraY = view.cameraY;
+  game.darkness = view.darkness;
+  game.tunnelFade = 0;  // hold the darkness while the view is measured
+  game.nextStation = view.nextStation;
+  if (game.leadCar) game.leadCar->speed = view.speed;
+  for (std::size_t i = 0; i < view.cars.size(); ++i) {
+    if (TPlayer* car = CarAt(i); car && car->coord) {
+      car->coord->x = view.cars[i].x;
+      car->coord->y = view.cars[i].y;
+      car->coord->angle = view.cars[i].angle;
+    }
+  }
+}
+
+View CostliestView(long every) {
+  auto& backend = platform::headless::InstallHeadless();
+  backend.recordDraws = false;
+  ResetGameState();
+  StartUp({});
+  StartJourney();
+  backend.keys[platform::KEY_ENTER] = true;
+  View best;
+  long tick = 0;
+  // The journey ends back on the title screen after the end of the line.
+  while (game.showTitle == 0 && tick < 1'000'000) {
+    backend.now += 10;
+    DrivingTick();
+    if (++tick % every != 0 || game.showTitle != 0) continue;
+    backend.drawCount = 0;
+    DrawGame();
+    if (backend.drawCount > best.draws) {
+      best = CaptureView();
+      best.tick = tick;
+      best.draws = backend.drawCount;
+      best.nearStation = NearestStation(best);
+    }
+  }
+  backend.keys[platform::KEY_ENTER] = false;
+  return best;
+}
+
+std::string Describe(const View& view) {
+  char text[256];
+  std::snprintf(text, sizeof text, "near %s: camera (%d, %d), darkness %d, %zu draws, tick %ld",
+                view.nearStation.c_str(), view.cameraX, view.cameraY, view.darkness, view.draws,
+                view.tick);
+  return text;
+}
+
+}  // namespace bench_support
