@@ -1,6 +1,7 @@
 // The real backend's font loader, without a window: the face at one of the
 // game's two sizes (picked by the input's length), and a line of text
 // measured, which renders its glyphs.
+#include <memory>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -8,9 +9,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
-  static const std::unique_ptr<platform::sdl_gl::FontFace> builtin =
-      platform::sdl_gl::MakeBuiltinFace();
-  const platform::FontRef font = platform::sdl_gl::DecodeTrueType(bytes, size % 2 ? 32 : 16);
+  // An atlas of each run's own: glyphs of earlier inputs never fill it.
+  const auto atlas = std::make_shared<platform::sdl_gl::Atlas>();
+  const std::unique_ptr<platform::sdl_gl::FontFace> builtin =
+      platform::sdl_gl::MakeBuiltinFace(atlas);
+  const platform::FontRef font =
+      platform::sdl_gl::DecodeTrueType(atlas, bytes, size % 2 ? 32 : 16);
   if (!font) return 0;
   platform::sdl_gl::FontFace& face = platform::sdl_gl::FaceOf(font.get(), *builtin);
   FUZZ_CHECK(&face != builtin.get());

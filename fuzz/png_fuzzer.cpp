@@ -1,5 +1,6 @@
 // The real backend's picture decoder, without a window: the pixels, then
 // the picture the backend makes of them.
+#include <memory>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -13,8 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(decoded.width > 0 && decoded.height > 0);
   FUZZ_CHECK(static_cast<std::uint32_t>(decoded.width) <= platform::sdl_gl::kMaxPictureSide);
   FUZZ_CHECK(static_cast<std::uint32_t>(decoded.height) <= platform::sdl_gl::kMaxPictureSide);
+  FUZZ_CHECK(std::uint64_t{static_cast<std::uint32_t>(decoded.width)} * decoded.height <=
+             platform::sdl_gl::kMaxPicturePixels);
   FUZZ_CHECK(decoded.rgba.size() == static_cast<std::size_t>(decoded.width) * decoded.height * 4);
-  const platform::PictureRef picture = platform::sdl_gl::DecodePng(bytes, true);
+  // An atlas of each run's own: pictures of earlier inputs never fill it.
+  const auto atlas = std::make_shared<platform::sdl_gl::Atlas>();
+  const platform::PictureRef picture = platform::sdl_gl::DecodePng(atlas, bytes, true);
   FUZZ_CHECK(picture && picture->width == decoded.width && picture->height == decoded.height);
   FUZZ_CHECK(picture->handleX == decoded.width / 2.0f);
   return 0;

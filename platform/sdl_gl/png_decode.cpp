@@ -69,7 +69,8 @@ bool DecodePngPixels(const std::vector<std::uint8_t>& data, DecodedPng& out) {
   if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
   const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide ||
-      image.height > kMaxPictureSide) {
+      image.height > kMaxPictureSide ||
+      std::uint64_t{image.width} * image.height > kMaxPicturePixels) {
     png_image_free(&image);
     return false;
   }

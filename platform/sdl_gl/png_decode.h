@@ -6,9 +6,11 @@
 
 namespace platform::sdl_gl {
 
-// No picture of a 2D game needs more: a wider or taller one is refused
-// before anything is decoded (4096 by 4096 is 64 MiB of RGBA).
-constexpr std::uint32_t kMaxPictureSide = 4096;
+// No picture of a 2D game needs more: a larger one is refused before
+// anything is decoded. A long strip may be wide (a texture of its own holds
+// it), but no picture has more pixels than 4096 by 4096, 64 MiB of RGBA.
+constexpr std::uint32_t kMaxPictureSide = 16384;
+constexpr std::uint64_t kMaxPicturePixels = 4096 * 4096;
 
 struct DecodedPng {
   int width = 0;
@@ -18,7 +20,8 @@ struct DecodedPng {
 };
 
 // False when the bytes are not a PNG libpng can read, when a chunk claims
-// more bytes than the file holds, or when a side exceeds kMaxPictureSide.
+// more bytes than the file holds, or when the picture is larger than the
+// bounds above.
 bool DecodePngPixels(const std::vector<std::uint8_t>& data, DecodedPng& out);
 
 }  // namespace platform::sdl_gl

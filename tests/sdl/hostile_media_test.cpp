@@ -19,6 +19,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using platform::sdl_gl::DecodedPng;
 using platform::sdl_gl::DecodePngPixels;
+using platform::sdl_gl::kMaxPicturePixels;
 using platform::sdl_gl::kMaxPictureSide;
 using platform::sdl_gl::kMaxSoundSamples;
 
@@ -83,6 +84,12 @@ Bytes Deflate(const Bytes& raw) {
 // One opaque orange pixel, as an RGBA picture's image data.
 Bytes OrangePixel() { return Chunk("IDAT", Deflate({0, 255, 128, 0, 255})); }
 
+// A black picture of one bit a pixel: a large one costs little to make.
+Bytes BlackPicture(std::uint32_t width, std::uint32_t height) {
+  const Bytes rows(static_cast<std::size_t>(1 + (width + 7) / 8) * height, 0);
+  return Png({Header(width, height, 1, 0), Chunk("IDAT", Deflate(rows)), Chunk("IEND", {})});
+}
+
 struct HostileCase {
   const char* name;
   std::function<Bytes()> make;
@@ -111,10 +118,7 @@ TEST(HostileMediaTest, PicturesThatClaimMoreThanTheyHoldAreRefusedUnallocated) {
                      Chunk("IEND", {})});
        }},
       {"a valid black 16384 by 16384 picture of 32 KB",
-       [] {
-         const Bytes rows(static_cast<std::size_t>(1 + 16384 / 8) * 16384, 0);
-         return Png({Header(16384, 16384, 1, 0), Chunk("IDAT", Deflate(rows)), Chunk("IEND", {})});
-       }},
+       [] { return BlackPicture(16384, 16384); }},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,22 +157,29 @@ TEST(HostileMediaTest, TextChunksAreNeverReadAndTheirPictureStillLoads) {
   }
 }
 
-TEST(HostileMediaTest, PicturesUpToTheSideBoundLoadAndLargerOnesAreRefused) {
+TEST(HostileMediaTest, PicturesUpToTheSizeBoundsLoadAndLargerOnesAreRefused) {
   const std::uint32_t side = kMaxPictureSide;
   struct Case {
     std::uint32_t width, height;
     bool loads;
-  } cases[] = {{side, 1, true}, {1, side, true}, {side + 1, 1, false}, {1, side + 1, false}};
+  } cases[] = {{4096, 4096, true}, {4096, 4097, false}, {4097, 4096, false},
+               {side, 1, true},    {1, side, true},     {side + 1, 1, false},
+               {1, side + 1, false}, {side, kMaxPicturePixels / side + 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " by " << c.height);
-    const Bytes pixels(static_cast<std::size_t>(c.width) * c.height * 4, 200);
-    const Bytes png = sdl_test::EncodePng(static_cast<int>(c.width), static_cast<int>(c.height), true, pixels);
     DecodedPng out;
-    EXPECT_EQ(DecodePngPixels(png, out), c.loads);
+    ASSERT_EQ(DecodePngPixels(BlackPicture(c.width, c.height), out), c.loads);
     if (c.loads) {
-      EXPECT_EQ(out.rgba, pixels);
+      EXPECT_EQ(out.width, static_cast<int>(c.width));
+      EXPECT_EQ(out.height, static_cast<int>(c.height));
+      EXPECT_EQ(out.rgba, Bytes(static_cast<std::size_t>(c.width) * c.height * 4, 0));
     }
   }
+  // The pixels themselves come through as they are.
+  const Bytes pixels(static_cast<std::size_t>(side) * 4, 200);
+  DecodedPng out;
+  ASSERT_TRUE(DecodePngPixels(sdl_test::EncodePng(static_cast<int>(side), 1, true, pixels), out));
+  EXPECT_EQ(out.rgba, pixels);
 }
 
 // The packets of an Ogg stream of one logical stream, in order.
