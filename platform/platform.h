@@ -71,7 +71,7 @@ struct DrawState {
 };
 
 // Thrown by End(): ending the program unwinds to the program entry (or to the
-// test that ran the code), which then closes the window and returns 0.
+// test that ran the code), which then closes the window and returns exitCode.
 struct ProgramEnd {
   int exitCode = 0;
 };
