@@ -1,14 +1,17 @@
-// The real backend's picture decoder, without a window: the pixels, then
-// the picture the backend makes of them.
+// The real backend's picture decoder, without a window, on the input with
+// its chunk checksums mended: the pixels, then the picture the backend makes
+// of them.
 #include <memory>
 #include <vector>
 
+#include "fuzz/checksums.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/sdl_gl/picture.h"
 #include "platform/sdl_gl/png_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::uint8_t> bytes(data, data + size);
+  std::vector<std::uint8_t> bytes(data, data + size);
+  fuzz::MendPngChecksums(bytes);
   platform::sdl_gl::DecodedPng decoded;
   if (!platform::sdl_gl::DecodePngPixels(bytes, decoded)) return 0;
   FUZZ_CHECK(decoded.width > 0 && decoded.height > 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace platform::sdl_gl {
 namespace {
@@ -48,7 +49,9 @@ SoundRef DecodeVorbis(const std::vector<std::uint8_t>& data) {
   if (data.empty() || ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks) != 0) return nullptr;
   auto pcm = std::make_shared<Pcm>();
   const vorbis_info* info = ov_info(&vorbis, -1);
-  bool ok = info && info->channels > 0 && info->rate > 0;
+  // A stream may state a rate past what an int holds: that is no sound.
+  bool ok = info && info->channels > 0 && info->rate > 0 &&
+            info->rate <= std::numeric_limits<int>::max();
   if (ok) {
     pcm->channels = info->channels;
     pcm->rate = static_cast<int>(info->rate);
