@@ -1,5 +1,6 @@
-// Pictures and sounds of a few bytes that claim gigabytes: the real decoders
-// refuse them, or cut them, before the claim can take the machine's memory.
+// Pictures, sounds and fonts of a few bytes that claim gigabytes: the real
+// decoders refuse them, or cut them, before the claim can take the machine's
+// memory.
 #include <ogg/ogg.h>
 #include <vorbis/codec.h>
 #include <zlib.h>
@@ -8,9 +9,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 
+#include "platform/sdl_gl/atlas.h"
 #include "platform/sdl_gl/png_decode.h"
+#include "platform/sdl_gl/text.h"
 #include "platform/sdl_gl/vorbis_decode.h"
 #include "tests/sdl/sdl_support.h"
 
@@ -275,6 +280,49 @@ TEST(HostileMediaTest, ASoundJustWithinTheBoundKeepsEveryFrameQuietly) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ASSERT_TRUE(sound);
   EXPECT_EQ(platform::sdl_gl::SoundFrames(*sound), static_cast<std::size_t>(frames));
+}
+
+Bytes GameFont() {
+  std::ifstream in(sdl_test::FontPath(), std::ios::binary);
+  return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game's font with its em made 16 font units instead of 1000: every
+// glyph is then about 60 times its size.
+Bytes FontOfHugeGlyphs() {
+  Bytes font = GameFont();
+  const auto at = [&](std::size_t i) { return static_cast<std::size_t>(font.at(i) << 8 | font.at(i + 1)); };
+  for (std::size_t table = 0; table < at(4); ++table) {
+    const std::size_t entry = 12 + 16 * table;
+    if (std::memcmp(&font.at(entry), "head", 4) != 0) continue;
+    const std::size_t units = (at(entry + 8) << 16 | at(entry + 10)) + 18;
+    font.at(units) = 0;
+    font.at(units + 1) = 16;
+    return font;
+  }
+  ADD_FAILURE() << "the font has no head table";
+  return font;
+}
+
+TEST(HostileMediaTest, GlyphsManyEmsLargeKeepTheirAdvanceAndInkNothing) {
+  std::string text;
+  for (char c = ' '; c <= '~'; ++c) text += c;
+  const auto atlas = std::make_shared<platform::sdl_gl::Atlas>();
+  const auto builtin = platform::sdl_gl::MakeBuiltinFace(atlas);
+  const platform::FontRef game = platform::sdl_gl::DecodeTrueType(atlas, GameFont(), 32);
+  const platform::FontRef huge = platform::sdl_gl::DecodeTrueType(atlas, FontOfHugeGlyphs(), 32);
+  ASSERT_TRUE(game && huge);
+  platform::sdl_gl::FontFace& gameFace = platform::sdl_gl::FaceOf(game.get(), *builtin);
+  platform::sdl_gl::FontFace& hugeFace = platform::sdl_gl::FaceOf(huge.get(), *builtin);
+  int width = 0;
+  EXPECT_LT(PeakGrowthMiB([&] { width = platform::sdl_gl::MeasureText(hugeFace, text); }), kBoundMiB);
+  EXPECT_GT(width, 30 * platform::sdl_gl::MeasureText(gameFace, text));
+  EXPECT_EQ(atlas->PageCount(), 1u);
+  const platform::sdl_gl::Glyph* hugeA = hugeFace.Find('A');
+  const platform::sdl_gl::Glyph* gameA = gameFace.Find('A');
+  ASSERT_TRUE(hugeA && gameA);
+  EXPECT_EQ(hugeA->width, 0);
+  EXPECT_GT(gameA->width, 10);  // the game's own font inks as before
 }
 
 }  // namespace
