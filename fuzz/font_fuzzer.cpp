@@ -7,10 +7,23 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/sdl_gl/text.h"
 
+namespace {
+
+// One atlas for many runs, as the game shares one among its fonts and
+// pictures: a fresh one each run would cost more than the run (its first
+// page is a quarter of a megabyte of fresh memory). Once it needs a second
+// page it starts again, so its memory stays bounded.
+const std::shared_ptr<platform::sdl_gl::Atlas>& SharedAtlas() {
+  static std::shared_ptr<platform::sdl_gl::Atlas> atlas;
+  if (!atlas || atlas->PageCount() > 1) atlas = std::make_shared<platform::sdl_gl::Atlas>();
+  return atlas;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
-  // An atlas of each run's own: glyphs of earlier inputs never fill it.
-  const auto atlas = std::make_shared<platform::sdl_gl::Atlas>();
+  const std::shared_ptr<platform::sdl_gl::Atlas>& atlas = SharedAtlas();
   const std::unique_ptr<platform::sdl_gl::FontFace> builtin =
       platform::sdl_gl::MakeBuiltinFace(atlas);
   const platform::FontRef font =
