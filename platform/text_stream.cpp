@@ -1,7 +1,9 @@
 // Text streams and whole-file reads: the one place the game's data is read.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/platform.h"
 
@@ -121,12 +123,32 @@ bool ReadAllBytes(const String& location, std::vector<std::uint8_t>& out) {
     return true;
   }
   if (location.empty()) return false;
-  std::error_code error;
-  if (std::filesystem::is_directory(location, error)) return false;
-  std::ifstream in(location, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  // Only a regular file can be opened: a folder, a device that never ends
+  // (/dev/zero) or a pipe that never comes is a file that cannot be opened.
+  // The check is on the opened file itself, and opening never waits.
+  const int fd = ::open(location.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  // Room for the file as it stands and a byte more, to meet its end; a file
+  // that grows meanwhile is read on.
+  std::vector<std::uint8_t> bytes(ok ? static_cast<std::size_t>(info.st_size) + 1 : 0);
+  std::size_t have = 0;
+  while (ok) {
+    if (have == bytes.size()) bytes.resize(2 * bytes.size());
+    const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (got == 0) break;
+    if (got < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    have += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (!ok) return false;
+  bytes.resize(have);
+  out = std::move(bytes);
+  return true;
 }
 
 std::unique_ptr<TextStream> OpenStream(const String& location) {

@@ -14,6 +14,8 @@ packages=(
   xvfb xauth xfonts-base x11-utils xdotool
   nodejs npm
 )
+# A caller may need more (the fuzz campaign asks for its compiler).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

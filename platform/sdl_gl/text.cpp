@@ -43,6 +43,9 @@ int BaselineInLine(int pixelSize, FT_Pos ascender, FT_Pos descender) {
   return static_cast<int>(std::lround(pixelSize * share));
 }
 
+// No glyph of a sound font is this many ems wide or tall.
+constexpr int kMaxGlyphEms = 8;
+
 class FreeTypeFace : public FontFace {
  public:
   FreeTypeFace(std::shared_ptr<Atlas> atlas, std::shared_ptr<FreeTypeLibrary> library,
@@ -60,6 +63,7 @@ class FreeTypeFace : public FontFace {
       return false;
     }
     if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    pixelSize_ = pixelSize;
     ascender_ = BaselineInLine(pixelSize, face_->size->metrics.ascender,
                                face_->size->metrics.descender);
     return true;
@@ -82,8 +86,17 @@ class FreeTypeFace : public FontFace {
   Entry Load(char32_t character) {
     Entry entry;
     const FT_UInt index = FT_Get_Char_Index(face_, character);
-    if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_RENDER) != 0) return entry;
+    if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0) return entry;
     const FT_GlyphSlot slot = face_->glyph;
+    // A damaged font can make a glyph thousands of pixels wide: it keeps its
+    // advance and inks nothing, so its bitmap is never made.
+    const FT_Pos largest = FT_Pos{kMaxGlyphEms} * pixelSize_ * 64;  // 26.6 fixed point
+    if (slot->metrics.width > largest || slot->metrics.height > largest) {
+      entry.present = true;
+      entry.glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+      return entry;
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return entry;
     const FT_Bitmap& bitmap = slot->bitmap;
     entry.present = true;
     entry.glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -115,6 +128,7 @@ class FreeTypeFace : public FontFace {
   std::shared_ptr<FreeTypeLibrary> library_;
   std::vector<std::uint8_t> bytes_;
   FT_Face face_ = nullptr;
+  int pixelSize_ = 0;
   int ascender_ = 0;
   std::unordered_map<char32_t, Entry> glyphs_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace platform::sdl_gl {
 namespace {
@@ -48,10 +49,18 @@ SoundRef DecodeVorbis(const std::vector<std::uint8_t>& data) {
   if (data.empty() || ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks) != 0) return nullptr;
   auto pcm = std::make_shared<Pcm>();
   const vorbis_info* info = ov_info(&vorbis, -1);
-  bool ok = info && info->channels > 0 && info->rate > 0;
+  // A stream may state a rate past what an int holds: that is no sound.
+  bool ok = info && info->channels > 0 && info->rate > 0 &&
+            info->rate <= std::numeric_limits<int>::max();
   if (ok) {
     pcm->channels = info->channels;
     pcm->rate = static_cast<int>(info->rate);
+    // The length the stream states, as far as the bound allows: no growing
+    // copies of a long sound. It is only room: what decodes is what counts.
+    const ogg_int64_t stated = ov_pcm_total(&vorbis, -1);
+    if (stated > 0)
+      pcm->samples.reserve(static_cast<std::size_t>(
+          std::min<ogg_int64_t>(stated, kMaxSoundSamples / pcm->channels) * pcm->channels));
   }
   int section = 0;
   while (ok) {
@@ -65,8 +74,15 @@ SoundRef DecodeVorbis(const std::vector<std::uint8_t>& data) {
     }
     const vorbis_info* link = ov_info(&vorbis, section);
     if (!link || link->channels != pcm->channels) break;  // a chained stream of another shape
-    for (long f = 0; f < frames; ++f)
+    const std::size_t room = (kMaxSoundSamples - pcm->samples.size()) / pcm->channels;
+    const std::size_t kept = std::min(static_cast<std::size_t>(frames), room);
+    for (std::size_t f = 0; f < kept; ++f)
       for (int c = 0; c < pcm->channels; ++c) pcm->samples.push_back(channels[c][f]);
+    if (kept < static_cast<std::size_t>(frames)) {
+      std::fprintf(stderr, "A sound is longer than %.1f seconds: the rest of it is cut\n",
+                   static_cast<double>(pcm->Frames()) / pcm->rate);
+      break;
+    }
   }
   ov_clear(&vorbis);
   if (!ok) return nullptr;

@@ -32,7 +32,7 @@ std::string Embed(const std::string& name, const std::vector<std::uint8_t>& byte
   return "incbin::" + name;
 }
 
-std::vector<std::uint8_t> EncodeOgg(int channels, int rate, long frames) {
+std::vector<std::uint8_t> EncodeOgg(int channels, int rate, long frames, float loudness) {
   std::vector<std::uint8_t> out;
   vorbis_info info;
   vorbis_info_init(&info);
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> EncodeOgg(int channels, int rate, long frames) {
       float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(chunk));
       for (long f = 0; f < chunk; ++f)
         for (int c = 0; c < channels; ++c)
-          buffer[c][f] = 0.25f * static_cast<float>(std::sin((written + f) * 0.05));
+          buffer[c][f] = loudness * static_cast<float>(std::sin((written + f) * 0.05));
       vorbis_analysis_wrote(&dsp, static_cast<int>(chunk));
       written += chunk;
     } else {

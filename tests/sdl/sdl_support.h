@@ -23,8 +23,9 @@ std::vector<std::uint8_t> EncodePng(int width, int height, bool alpha,
                                     const std::vector<std::uint8_t>& pixels);
 // Registers the bytes as an embedded file and returns "incbin::" + name.
 std::string Embed(const std::string& name, const std::vector<std::uint8_t>& bytes);
-// An OGG Vorbis stream of `frames` frames of a quiet tone.
-std::vector<std::uint8_t> EncodeOgg(int channels, int rate, long frames);
+// An OGG Vorbis stream of `frames` frames of a quiet tone (of silence at
+// loudness 0).
+std::vector<std::uint8_t> EncodeOgg(int channels, int rate, long frames, float loudness = 0.25f);
 
 // The frame as read back from the window.
 class Frame {

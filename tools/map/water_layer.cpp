@@ -135,9 +135,12 @@ void LayWater(MapBuild& b) {
          {std::tuple{"Fjallsund", stop - 520, stop - 1000, stop - 300, RiverShape{46, 520, 23, 60, 0.02, true}},
           std::tuple{"Harsby", stop + 900, stop + 250, stop + 1500, RiverShape{30, 480, 37, 60, 0.02, true}}}) {
       if (st[i].station->name != name) continue;
+      // The bindings are captured by name: clang 14, which builds the fuzz
+      // targets, cannot capture a structured binding itself.
       const std::optional<double> c =
-          ShiftToTileEdge(b, road, nominal, r.width * 0.58 + 18, [&](double x) { return RiverCentre(t, x, r); },
-                          [&](double x) { return x >= lo && x <= hi && clearOfCrossings(x); });
+          ShiftToTileEdge(b, road, nominal, r.width * 0.58 + 18,
+                          [&, &r = r](double x) { return RiverCentre(t, x, r); },
+                          [&, lo = lo, hi = hi](double x) { return x >= lo && x <= hi && clearOfCrossings(x); });
       CrossingRiver(b, c.value_or(nominal), r);
     }
   }
