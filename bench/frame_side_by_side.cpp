@@ -373,12 +373,17 @@ int main(int argc, char** argv) {
     std::vector<double> frameMs, floorMs;
     std::size_t maxCalls = 0;
     bench_support::View worstView, mostCallsView;
-    double worst = 0;
+    double worst = 0, worstLater = 0;
+    // The camera follows the lead car from its first update, so the first
+    // frame after the map is read jumps to a view none of whose chunks the
+    // start could know; the worst of the later frames is shown beside it.
+    constexpr long kCameraSettled = 100;
     const long ticks = DriveJourney(backend, every, [&](long tick) {
       const auto from = Clock::now();
       GameFrame();
       const double ms = MsSince(from);
       frameMs.push_back(ms);
+      if (tick > kCameraSettled) worstLater = std::max(worstLater, ms);
       if (ms > worst) {
         worst = ms;
         worstView = bench_support::CaptureView();
@@ -409,6 +414,8 @@ int main(int argc, char** argv) {
                 "worst %.2f ms (%.2f x floor)\n",
                 median, median / floorMedian, p99, p99 / floorMedian, worst, worst / floorMedian);
     std::printf("  worst frame / the journey's median: %.2f\n", worst / median);
+    std::printf("  after the journey's first second: worst %.2f ms (%.2f x floor, %.2f x median)\n",
+                worstLater, worstLater / floorMedian, worstLater / median);
     std::printf("  the worst frame: %s\n", Near(worstView).c_str());
     std::printf("  OpenGL draw calls in any frame: at most %zu, %s\n", maxCalls,
                 Near(mostCallsView).c_str());
