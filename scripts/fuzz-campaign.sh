@@ -91,8 +91,8 @@ export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPT
 run_target() {
   local target="$1"
   local corpus="$campaign/corpus/$target" findings="$campaign/findings/$target"
-  local work="$campaign/work/$target"
-  mkdir -p "$corpus" "$findings" "$work"
+  local rundir="$campaign/runs/$target"
+  mkdir -p "$corpus" "$findings" "$rundir"
   # A memory bound of the campaign: any single allocation over 256 MB, or the
   # process past 1 GB, is a finding (the game's own bounds are far lower).
   local flags=(-fork="${workers_of[$target]}" -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1
@@ -101,7 +101,7 @@ run_target() {
   local dict
   dict="$(dictionary "$target")"
   [ -n "$dict" ] && flags+=(-dict="$root/fuzz/dict/$dict.dict")
-  (cd "$work" && "$build/fuzz/fuzz_$target" "${flags[@]}" "$corpus" "$build/fuzz/seeds/$target") \
+  (cd "$rundir" && "$build/fuzz/fuzz_$target" "${flags[@]}" "$corpus" "$build/fuzz/seeds/$target") \
     >"$campaign/logs/$target.log" 2>&1 || true
 }
 
