@@ -160,47 +160,36 @@ Beyond BeyondOf(const TTile& tile) {
 struct MapJudgement {
   std::weak_ptr<TPlayer> leadCar;  // held weakly, its address cannot come back
   std::uint32_t journey = 0;
-  std::vector<std::weak_ptr<TTile>> tiles;
-  std::size_t next = 0;
   std::vector<platform::CameraBoundSpot> spots;
-  std::unordered_map<const TTile*, Box> reach;  // of the tiles judged so far
+  std::unordered_map<const TTile*, Box> reach;  // of the tiles judged
   std::size_t farTiles = 0;
   bool never = false;  // drawn in part without regard to the camera, or too much so
 
-  void Restart() {
+  // Judges the map the new journey has just read.
+  void Judge() {
     ++journey;
     leadCar = game.leadCar;
-    tiles.assign(TTile::list.begin(), TTile::list.end());
-    next = 0;
     spots.clear();
     reach.clear();
     farTiles = 0;
     never = false;
-  }
-
-  bool Done() const { return next >= tiles.size(); }
-
-  void JudgeAll() {
-    while (!Done()) {
-      if (const std::shared_ptr<TTile> tile = tiles[next].lock()) {
-        const Beyond far = BeyondOf(*tile);
-        reach[tile.get()] = far.reach;
-        if (far.Any()) {
-          ++farTiles;
-          never = never || far.unbound || farTiles > kMostFarTiles;
-          for (const Box& side : far.sides) {
-            if (side.Empty()) continue;
-            platform::CameraBoundSpot spot;
-            spot.left = static_cast<float>(side.left);
-            spot.top = static_cast<float>(side.top);
-            spot.right = static_cast<float>(side.right);
-            spot.bottom = static_cast<float>(side.bottom);
-            SeenFrom(*tile, spot);
-            spots.push_back(spot);
-          }
-        }
+    for (const std::shared_ptr<TTile>& tile : TTile::list) {
+      if (!tile) continue;
+      const Beyond far = BeyondOf(*tile);
+      reach[tile.get()] = far.reach;
+      if (!far.Any()) continue;
+      ++farTiles;
+      never = never || far.unbound || farTiles > kMostFarTiles;
+      for (const Box& side : far.sides) {
+        if (side.Empty()) continue;
+        platform::CameraBoundSpot spot;
+        spot.left = static_cast<float>(side.left);
+        spot.top = static_cast<float>(side.top);
+        spot.right = static_cast<float>(side.right);
+        spot.bottom = static_cast<float>(side.bottom);
+        SeenFrom(*tile, spot);
+        spots.push_back(spot);
       }
-      ++next;
     }
   }
 };
@@ -241,10 +230,7 @@ platform::StaticKey StaticKeyNow() {
   // in the same turn of the loop that read the map, which is linear in the
   // map already, so the chunks of the first view can be kept from the start
   // and no later frame has to render a whole window of them.
-  if (!SameOwner(judgement.leadCar, game.leadCar) || judgement.journey == 0) {
-    judgement.Restart();
-    judgement.JudgeAll();
-  }
+  if (!SameOwner(judgement.leadCar, game.leadCar) || judgement.journey == 0) judgement.Judge();
 
   platform::StaticKey key;
   key.view = {game.cameraX, game.cameraY, game.darkness};
@@ -255,7 +241,7 @@ platform::StaticKey StaticKeyNow() {
   key.nextDarknessAt = static_cast<std::int32_t>(
       static_cast<std::uint32_t>(game.fadeStepTime != 0 ? game.fadeStepTime : key.now) + 214u);
   key.journey = judgement.journey;
-  key.keepable = judgement.Done() && !judgement.never;
+  key.keepable = !judgement.never;
   key.cameraBound = &judgement.spots;
   return key;
 }
