@@ -79,7 +79,15 @@ void DrawStaticPart(const platform::StaticView& view) {
                       -static_cast<float>(game.cameraY));
 
   // A drawing of part of the window leaves out the tiles that cannot reach it.
-  TTile::DrawBottomLayer([&view](const TTile& tile) { return ReachesInto(tile, view); });
+  if (view.width <= 0 || view.height <= 0) {
+    TTile::DrawBottomLayer();
+    return;
+  }
+  const std::int64_t left = std::int64_t{view.cameraX} + view.left;
+  const std::int64_t top = std::int64_t{view.cameraY} + view.top;
+  TTile::DrawBottomLayer([&](const TTile& tile) {
+    return tile.Reaches(left, top, view.width, view.height);
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/game_state.h"
+#include "game/static_scene.h"
 #include "game/train/player.h"
 #include "game/world/node.h"
 #include "game/world/object.h"
@@ -119,6 +120,7 @@ void StartJourney() {
   TTile::ClearItems();
 
   LoadJourneyMap();
+  NewStaticMap();
 
   TNode::AssignAngles();
   TNode::CreateSegments();

@@ -82,30 +82,22 @@ struct StaticView {
   std::int32_t left = 0, top = 0, width = 0, height = 0;
 };
 
-// A spot of the world whose items show from some cameras only: from the
-// camera positions in the `from` box (edges included), not from the others.
-// (The items of a tile that reach beyond the widened window its tile is
-// culled by are such spots.)
-struct CameraBoundSpot {
-  float left = 0, top = 0, right = 0, bottom = 0;  // world units its items may cover
-  std::int32_t fromLeft = 0, fromTop = 0, fromRight = 0, fromBottom = 0;
-};
-
-// What the static part of a frame depends on. While `journey` and the drawing
-// state it starts from stay the same, the static part seen from any camera is
-// the same picture of the world at that darkness, shifted by the camera, but
-// for the camera-bound spots: so a backend may keep parts of it between frames.
+// What the static part of a frame depends on. While `journey` and the
+// drawing state it starts from stay the same, and it is `keepable`, the
+// static part seen from any camera is the same picture of the world at that
+// darkness, shifted by the camera: so a backend may keep parts of it between
+// frames and render them ahead of need.
 struct StaticKey {
-  StaticView view;                // this frame's camera and darkness
-  std::int32_t nextDarkness = 0;  // the darkness the fade steps to next; `view.darkness` when none is under way
-  std::int32_t now = 0;           // the clock (Millisecs) as this frame is drawn
-  std::int32_t nextDarknessAt = 0;  // when the fade steps next, on that clock
-  std::uint32_t journey = 0;      // changes whenever the map may have changed
-  // False when the static part must be drawn as it comes (the map not yet
-  // judged, or drawn in part without regard to the camera).
+  StaticView view;  // this frame's camera and darkness
+  // Where the coming ticks take the view: the camera that follows the lead
+  // car (the view's own, but in a journey's first frame, which is drawn
+  // before the train has moved the camera) and the darkness the tunnel fade
+  // steps to next (the view's own when none is under way).
+  StaticView next;
+  std::uint32_t journey = 0;  // advanced whenever a journey's map has been read
+  // False when the static part must be drawn as it comes: the map has not
+  // been judged, or some of it shows from some cameras only.
   bool keepable = false;
-  // The camera-bound spots of the map, while `keepable`; valid during the call.
-  const std::vector<CameraBoundSpot>* cameraBound = nullptr;
 };
 
 // Draws the static part for a view through the front functions below.

@@ -76,10 +76,12 @@ void TPlayer::Update() {
     oldDist = d;
   }
 
-  if (lead) {
-    game.cameraX = train::TruncToInt(coord->x - 400.0f);
-    game.cameraY = train::TruncToInt(coord->y - 300.0f);
-  }
+  if (lead) CameraOn(game.cameraX, game.cameraY);
+}
+
+void TPlayer::CameraOn(std::int32_t& x, std::int32_t& y) const {
+  x = train::TruncToInt(coord->x - 400.0f);
+  y = train::TruncToInt(coord->y - 300.0f);
 }
 
 void TPlayer::Draw() {

@@ -26,6 +26,9 @@ class TPlayer {
   virtual ~TPlayer() = default;
   virtual void Update();
   virtual void Draw();
+  // The camera that keeps this car at window position (400, 300), as the
+  // lead car's update sets it.
+  void CameraOn(std::int32_t& x, std::int32_t& y) const;
 
   // Places the six cars on the rail line. False when the line has no start
   // node (fewer than initialNode nodes): nothing is placed then.

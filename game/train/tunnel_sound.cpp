@@ -5,9 +5,10 @@
 #include "game/train/player.h"
 #include "platform/platform.h"
 
-void UpdateTunnelFade() {
-  std::int32_t step;
-  std::int32_t endLevel;
+namespace {
+
+// A fade's step and the level it ends at; false when no fade is under way.
+bool FadeStep(std::int32_t& step, std::int32_t& endLevel) {
   if (game.tunnelFade == 1) {
     step = 1;
     endLevel = 9;
@@ -15,14 +16,28 @@ void UpdateTunnelFade() {
     step = -1;
     endLevel = 0;
   } else {
-    return;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::int32_t NextDarkness() {
+  std::int32_t step, endLevel;
+  if (!FadeStep(step, endLevel) || game.darkness == endLevel) return game.darkness;
+  return game.darkness + step;
+}
+
+void UpdateTunnelFade() {
+  std::int32_t step, endLevel;
+  if (!FadeStep(step, endLevel)) return;
 
   if (game.fadeStepTime == 0) game.fadeStepTime = platform::Millisecs();
   // One level at a time, each at least 214 ms after the last.
   if (!(platform::Millisecs() > train::WrapAdd(game.fadeStepTime, 213))) return;
   game.fadeStepTime = platform::Millisecs();
-  if (game.darkness != endLevel) game.darkness += step;
+  game.darkness = NextDarkness();
   if (game.darkness == endLevel) {
     game.tunnelFade = 0;
     game.fadeStepTime = 0;

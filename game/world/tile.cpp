@@ -15,8 +15,6 @@ bool TTile::indexComplete_ = true;
 
 namespace {
 
-constexpr std::int32_t kTileSize = 1000;
-
 void White() { platform::SetColor(255, 255, 255); }
 void Grey(std::int32_t g) { platform::SetColor(g, g, g); }
 
@@ -59,15 +57,18 @@ std::int32_t TTile::IndexOf(float coordinate) {
   return static_cast<std::int32_t>(scaled);
 }
 
-bool TTile::IsVisible() const {
+bool TTile::Reaches(std::int64_t left, std::int64_t top, std::int64_t width,
+                    std::int64_t height) const {
   // In 64 bits: the same answers as 32-bit arithmetic for every tile of a real
   // map, and no overflow for absurd indices.
-  const std::int64_t left = std::int64_t{kTileSize} * x;
-  const std::int64_t top = std::int64_t{kTileSize} * y;
-  const std::int64_t cx = game.cameraX;
-  const std::int64_t cy = game.cameraY;
-  return left <= cx + 1000 && left + kTileSize >= cx - 200 && top <= cy + 800 &&
-         top + kTileSize >= cy - 200;
+  const std::int64_t squareLeft = std::int64_t{kSize} * x;
+  const std::int64_t squareTop = std::int64_t{kSize} * y;
+  return squareLeft - kReach <= left + width && squareLeft + kSize + kReach >= left &&
+         squareTop - kReach <= top + height && squareTop + kSize + kReach >= top;
+}
+
+bool TTile::IsVisible() const {
+  return Reaches(game.cameraX, game.cameraY, kViewWidth, kViewHeight);
 }
 
 std::shared_ptr<TTile> TTile::New() {
@@ -147,7 +148,7 @@ void TTile::AddSegmentToTile(const std::shared_ptr<TSegment>& segment, std::int3
 
 void TTile::AddPolygonToTile(const std::shared_ptr<TPolygon>& polygon, std::int32_t /*unused*/) {
   // A polygon without a point holds -1, -1 and so lands in tile (0, 0).
-  TTile* tile = FindOrMake(polygon->x / kTileSize, polygon->y / kTileSize);
+  TTile* tile = FindOrMake(polygon->x / kSize, polygon->y / kSize);
   if (polygon->status == 3) {
     tile->bottomPolygons.push_back(polygon);
   } else {
@@ -173,7 +174,10 @@ void TTile::AddObjectToTile(const std::shared_ptr<TObject>& object, std::int32_t
 namespace {
 
 // Floor and ceiling of a / 1000 for any 64-bit a.
-std::int64_t FloorDiv(std::int64_t a) { return a >= 0 ? a / kTileSize : -((-a + kTileSize - 1) / kTileSize); }
+std::int64_t FloorDiv(std::int64_t a) {
+  constexpr std::int64_t size = TTile::kSize;
+  return a >= 0 ? a / size : -((-a + size - 1) / size);
+}
 std::int64_t CeilDiv(std::int64_t a) { return -FloorDiv(-a); }
 
 std::int32_t ClampIndex(std::int64_t v) {
@@ -193,14 +197,14 @@ const std::vector<TTile*>& TTile::VisibleTiles() {
       if (tile->IsVisible()) visible.push_back(tile.get());
     return visible;
   }
-  // A tile passes when its square overlaps the widened window: its index lies
+  // A tile passes when its widened square overlaps the window: its index lies
   // in these ranges, at most three columns by three rows.
   const std::int64_t cx = game.cameraX;
   const std::int64_t cy = game.cameraY;
-  const std::int32_t x0 = ClampIndex(CeilDiv(cx - 200 - kTileSize));
-  const std::int32_t x1 = ClampIndex(FloorDiv(cx + 1000));
-  const std::int32_t y0 = ClampIndex(CeilDiv(cy - 200 - kTileSize));
-  const std::int32_t y1 = ClampIndex(FloorDiv(cy + 800));
+  const std::int32_t x0 = ClampIndex(CeilDiv(cx - kReach - kSize));
+  const std::int32_t x1 = ClampIndex(FloorDiv(cx + kViewWidth + kReach));
+  const std::int32_t y0 = ClampIndex(CeilDiv(cy - kReach - kSize));
+  const std::int32_t y1 = ClampIndex(FloorDiv(cy + kViewHeight + kReach));
   for (std::int64_t ty = y0; ty <= y1; ++ty) {
     for (std::int64_t tx = x0; tx <= x1; ++tx) {
       auto it = index_.find(Key(static_cast<std::int32_t>(tx), static_cast<std::int32_t>(ty)));

@@ -55,10 +55,23 @@ class TTile {
   void DrawTopObjects();
   void DrawTunnelObjects();
 
+  // A tile stands for the square of kSize units a side at kSize times its
+  // indices, and is drawn while that square, widened by kReach units on every
+  // side, overlaps the window (kViewWidth by kViewHeight from the camera). So
+  // an item that stays within its tile's widened square is drawn wherever it
+  // shows on the screen.
+  static constexpr std::int32_t kSize = 1000;
+  static constexpr std::int32_t kReach = 200;
+  static constexpr std::int32_t kViewWidth = 800;
+  static constexpr std::int32_t kViewHeight = 600;
+
   // The tile index of a world coordinate on one axis: the coordinate times
   // 0.001 in float, truncated toward zero (segments and objects).
   static std::int32_t IndexOf(float coordinate);
-  // Whether the tile's square overlaps the window widened by 200 units.
+  // Whether the tile's widened square overlaps the box of world units from
+  // (left, top), width by height, edges included.
+  bool Reaches(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) const;
+  // Whether the tile is drawn from the camera: it reaches into the window.
   bool IsVisible() const;
 
  private:

@@ -14,40 +14,12 @@
 namespace platform::sdl_gl {
 namespace {
 
-constexpr int kSlotsPerRow = ChunkCache::kTargetSide / ChunkCache::kChunk;
-constexpr int kSlots = kSlotsPerRow * kSlotsPerRow;
-
-// Chunks this near the window, in world units, are rendered ahead at the
-// darkness in force, and these near it at the darkness the fade steps to
-// next; a fade's step comes at least 214 ms after the one before.
-constexpr int kAheadMargin = 128;
-constexpr int kNextMargin = 64;
-// A chunk kept for another darkness is worth less than any wanted one.
-constexpr double kStale = 1e12;
-// Frames until a chunk is due count the camera as moving at least this fast
-// (units a frame), so a standing camera still gets its ring in time.
-constexpr double kSlowest = 0.05;
-
-// Chunks are rendered a block at a time, in one drawing of the static part
-// for a camera at the block's corner: a block fits in the window, so every
-// tile that can reach it is drawn. Chunks in view that are missing are all
-// rendered in the frame that shows them. Ahead of need, a frame renders at
-// least kQuietChunks chunks, and as many more as keep every wanted chunk
-// ahead of the frame it may be needed in (from the camera's pace and the
-// frames left until the fade's next step), while the frame has made at most
-// kCallsBeforeAhead draw calls.
-constexpr int kBlockColumns = 6;
-constexpr int kBlockRows = 4;
-constexpr int kQuietChunks = 2;
-constexpr std::size_t kCallsBeforeAhead = 12;
+constexpr int kTargetSide = 2048;  // the slots' texture, 16 by 16 chunks
+constexpr int kSlotsPerRow = kTargetSide / ChunkCache::kChunk;
+static_assert(kSlotsPerRow * kSlotsPerRow == ChunkPolicy::kSlots);
 
 // Cameras this far inside the 32-bit range keep every chunk origin in range.
 constexpr std::int64_t kCameraLimit = std::numeric_limits<std::int32_t>::max() - 4096;
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
 
 bool HasRenderTargets() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -58,16 +30,9 @@ bool HasRenderTargets() {
 
 }  // namespace
 
-ChunkCache::ChunkCache(Renderer& renderer) : renderer_(renderer), slots_(kSlots) {}
+ChunkCache::ChunkCache(Renderer& renderer) : renderer_(renderer) {}
 
 ChunkCache::~ChunkCache() = default;
-
-void ChunkCache::SetEnabled(bool on) { enabled_ = on; }
-
-void ChunkCache::Forget() {
-  for (Slot& slot : slots_) slot.filled = false;
-  where_.clear();
-}
 
 void ChunkCache::Release() {
   if (framebuffer_ != 0 && renderer_.Active()) {
@@ -78,9 +43,9 @@ void ChunkCache::Release() {
   madeFor_ = 0;
   target_.reset();
   scratch_.reset();
+  policy_.reset();
   support_ = -1;
   haveGeneration_ = false;
-  Forget();
 }
 
 bool ChunkCache::Ready() {
@@ -88,15 +53,18 @@ bool ChunkCache::Ready() {
   if (support_ < 0) support_ = HasRenderTargets() ? 1 : 0;
   if (support_ == 0) return false;
   if (!target_) {
+    policy_ = std::make_unique<ChunkPolicy>(renderer_.Width(), renderer_.Height());
     target_ = std::make_unique<Texture>(kTargetSide, kTargetSide);
-    scratch_ = std::make_unique<Texture>(kBlockColumns * kChunk, kBlockRows * kChunk);
+    // The largest block that fits in the window.
+    scratch_ = std::make_unique<Texture>(renderer_.Width() / kChunk * kChunk,
+                                         renderer_.Height() / kChunk * kChunk);
   }
   const unsigned targetName = renderer_.Prepare(*target_);
   const unsigned scratchName = renderer_.Prepare(*scratch_);
   if (scratchName == madeFor_ && framebuffer_ != 0) return true;
 
   // New textures (or a new context): a new framebuffer around the scratch.
-  Forget();
+  policy_->Forget();
   glBindTexture(GL_TEXTURE_2D, targetName);
   // Chunks are composed pixel for pixel.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -143,183 +111,39 @@ bool ChunkCache::SameGeneration(const StaticKey& key, const DrawState& entry) {
   return same;
 }
 
-ChunkCache::Range ChunkCache::Around(const StaticView& view, int margin) const {
-  const std::int64_t left = std::int64_t{view.cameraX} - margin;
-  const std::int64_t top = std::int64_t{view.cameraY} - margin;
-  const std::int64_t right = std::int64_t{view.cameraX} + renderer_.Width() - 1 + margin;
-  const std::int64_t bottom = std::int64_t{view.cameraY} + renderer_.Height() - 1 + margin;
-  return {FloorDiv(left, kChunk), FloorDiv(top, kChunk), FloorDiv(right, kChunk),
-          FloorDiv(bottom, kChunk)};
-}
-
-int ChunkCache::Find(std::int64_t cx, std::int64_t cy, std::int32_t darkness) const {
-  const auto it = where_.find({cx, cy, darkness});
-  return it == where_.end() ? -1 : it->second;
-}
-
-double ChunkCache::Due(const Slot& slot) const {
-  const bool current = slot.darkness == view_.darkness;
-  if (!current && slot.darkness != nextDarkness_) return kStale + static_cast<double>(frame_ - slot.used);
-  // How far the chunk lies from the window, on the farther axis, and so in
-  // how many frames the camera at its pace can bring it into view.
-  const std::int64_t left = slot.cx * kChunk, top = slot.cy * kChunk;
-  const std::int64_t gapX = std::max<std::int64_t>(
-      {0, left - (std::int64_t{view_.cameraX} + renderer_.Width()), view_.cameraX - (left + kChunk)});
-  const std::int64_t gapY = std::max<std::int64_t>(
-      {0, top - (std::int64_t{view_.cameraY} + renderer_.Height()), view_.cameraY - (top + kChunk)});
-  const double frames = static_cast<double>(std::max(gapX, gapY)) / std::max(speed_, kSlowest);
-  return current ? frames : framesToStep_ + frames;
-}
-
-int ChunkCache::SlotFor(double due) {
-  int worst = -1;
-  double worstDue = due;
-  for (int i = 0; i < kSlots; ++i) {
-    const Slot& slot = slots_[static_cast<std::size_t>(i)];
-    if (!slot.filled) return i;
-    const double d = Due(slot);
-    if (d > worstDue) {
-      worst = i;
-      worstDue = d;
-    }
-  }
-  return worst;
-}
-
-bool ChunkCache::AllIn(const Range& range, std::int32_t darkness) const {
-  for (std::int64_t cy = range.y0; cy <= range.y1; ++cy)
-    for (std::int64_t cx = range.x0; cx <= range.x1; ++cx)
-      if (Find(cx, cy, darkness) < 0) return false;
-  return true;
-}
-
-bool ChunkCache::Wants(const Wanted& chunk, std::int64_t x0, std::int64_t y0, int columns,
-                       int rows) const {
-  return chunk.cx >= x0 && chunk.cx < x0 + columns && chunk.cy >= y0 && chunk.cy < y0 + rows;
-}
-
-void ChunkCache::PaintBlockAround(std::size_t first, int mostChunks, const StaticPainter& paint) {
-  // The block, of any size up to the largest, that holds the most of the
-  // wanted chunks at the first one's darkness, the first one among them.
-  const Wanted& seed = wanted_[first];
-  std::int64_t bestX = seed.cx, bestY = seed.cy;
-  int bestColumns = 1, bestRows = 1, bestCount = 0;
-  for (int rows = 1; rows <= kBlockRows; ++rows) {
-    for (int columns = 1; columns <= kBlockColumns; ++columns) {
-      if (columns * rows > mostChunks) continue;
-      for (std::int64_t y0 = seed.cy - rows + 1; y0 <= seed.cy; ++y0) {
-        for (std::int64_t x0 = seed.cx - columns + 1; x0 <= seed.cx; ++x0) {
-          int count = 0;
-          for (std::size_t i = first; i < wanted_.size(); ++i)
-            count += !wanted_[i].done && wanted_[i].darkness == seed.darkness &&
-                     Wants(wanted_[i], x0, y0, columns, rows);
-          if (count > bestCount || (count == bestCount && columns * rows < bestColumns * bestRows)) {
-            bestX = x0, bestY = y0, bestColumns = columns, bestRows = rows, bestCount = count;
-          }
-        }
-      }
-    }
-  }
-
-  // Seen from the block's corner, the block is the top-left of the window.
-  PaintBlock({bestX, bestY, bestColumns, bestRows, seed.darkness}, bestX * kChunk, bestY * kChunk,
-             first, paint);
-}
-
-void ChunkCache::PaintBlock(const Block& block, std::int64_t cameraX, std::int64_t cameraY,
-                            std::size_t first, const StaticPainter& paint) {
+void ChunkCache::Render(const ChunkBlock& block, const StaticPainter& paint) {
   const auto start = std::chrono::steady_clock::now();
   const int width = block.columns * kChunk, height = block.rows * kChunk;
-  renderer_.DrawInto(RenderTarget{framebuffer_, width, height,
-                                  static_cast<float>(block.x0 * kChunk - cameraX),
-                                  static_cast<float>(block.y0 * kChunk - cameraY)});
+  renderer_.DrawInto(RenderTarget{framebuffer_, width, height, 0.0f, 0.0f});
   renderer_.Clear();
-  paint({static_cast<std::int32_t>(cameraX), static_cast<std::int32_t>(cameraY), block.darkness,
-         static_cast<std::int32_t>(block.x0 * kChunk - cameraX),
-         static_cast<std::int32_t>(block.y0 * kChunk - cameraY), width, height});
+  // Seen from the block's corner, the block is the top-left of the window.
+  paint({static_cast<std::int32_t>(block.x0 * kChunk), static_cast<std::int32_t>(block.y0 * kChunk),
+         block.darkness, 0, 0, width, height});
   renderer_.Flush();
-  // Each wanted chunk of the block into its slot. The block's rows run up
-  // from its GL corner, as the window's do.
+  // The block's rows run up from its GL corner, as the window's do.
   glBindTexture(GL_TEXTURE_2D, renderer_.Prepare(*target_));
-  for (std::size_t i = first; i < wanted_.size(); ++i) {
-    Wanted& chunk = wanted_[i];
-    if (chunk.done || chunk.darkness != block.darkness ||
-        !Wants(chunk, block.x0, block.y0, block.columns, block.rows))
-      continue;
-    chunk.done = true;
-    int index = Find(chunk.cx, chunk.cy, chunk.darkness);  // rendered again from elsewhere
-    if (index < 0) index = SlotFor(chunk.due);
-    if (index < 0) continue;
-    Slot& slot = slots_[static_cast<std::size_t>(index)];
-    if (slot.filled) where_.erase({slot.cx, slot.cy, slot.darkness});
-    slot = {chunk.cx, chunk.cy, chunk.darkness, true, frame_, cameraX, cameraY};
-    where_[{chunk.cx, chunk.cy, chunk.darkness}] = index;
-    const int column = static_cast<int>(chunk.cx - block.x0);
-    const int row = static_cast<int>(chunk.cy - block.y0);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, (index % kSlotsPerRow) * kChunk,
-                        (index / kSlotsPerRow) * kChunk, column * kChunk,
+  for (const ChunkBlock::Copy& copy : block.copies) {
+    const int column = static_cast<int>(copy.cx - block.x0);
+    const int row = static_cast<int>(copy.cy - block.y0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, (copy.slot % kSlotsPerRow) * kChunk,
+                        (copy.slot / kSlotsPerRow) * kChunk, column * kChunk,
                         height - (row + 1) * kChunk, kChunk, kChunk);
-    ++stats_.painted;
-    ++stats_.lastPainted;
   }
   renderer_.ForgetState();  // the texture bound behind the renderer's back
   renderer_.DrawIntoWindow();
+  stats_.lastPainted += block.copies.size();
   stats_.lastPaintMs +=
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-bool ChunkCache::SeenAsFrom(const Slot& slot, const StaticView& view) const {
-  // The part of the chunk in the window.
-  const float left = static_cast<float>(std::max(slot.cx * kChunk, std::int64_t{view.cameraX}));
-  const float top = static_cast<float>(std::max(slot.cy * kChunk, std::int64_t{view.cameraY}));
-  const float right = static_cast<float>(
-      std::min((slot.cx + 1) * kChunk, std::int64_t{view.cameraX} + renderer_.Width()));
-  const float bottom = static_cast<float>(
-      std::min((slot.cy + 1) * kChunk, std::int64_t{view.cameraY} + renderer_.Height()));
-  auto from = [](const CameraBoundSpot& s, std::int64_t x, std::int64_t y) {
-    return x >= s.fromLeft && x <= s.fromRight && y >= s.fromTop && y <= s.fromBottom;
-  };
-  for (const CameraBoundSpot* spot : bound_) {
-    if (spot->right < left || spot->left > right || spot->bottom < top || spot->top > bottom)
-      continue;
-    if (from(*spot, view.cameraX, view.cameraY) != from(*spot, slot.cameraX, slot.cameraY))
-      return false;
-  }
-  return true;
-}
-
-bool ChunkCache::MatchCameraBound(const Range& visible, const StaticView& view,
-                                  const StaticPainter& paint) {
-  for (std::int64_t cy = visible.y0; cy <= visible.y1; ++cy) {
-    for (std::int64_t cx = visible.x0; cx <= visible.x1; ++cx) {
-      const Slot& slot = slots_[static_cast<std::size_t>(Find(cx, cy, view.darkness))];
-      if (bound_.empty() || SeenAsFrom(slot, view)) continue;
-      // Rendered again from the camera nearest this one that holds the chunk
-      // in its window; if even that one sees the spots otherwise, the frame
-      // is drawn as it comes.
-      const std::int64_t x = std::clamp<std::int64_t>(view.cameraX, cx * kChunk + kChunk - renderer_.Width(), cx * kChunk);
-      const std::int64_t y = std::clamp<std::int64_t>(view.cameraY, cy * kChunk + kChunk - renderer_.Height(), cy * kChunk);
-      Slot probe = slot;
-      probe.cameraX = x;
-      probe.cameraY = y;
-      if (!SeenAsFrom(probe, view)) return false;
-      wanted_.clear();
-      wanted_.push_back({cx, cy, view.darkness, 0, false});
-      PaintBlock({cx, cy, 1, 1, view.darkness}, x, y, 0, paint);
-    }
-  }
-  return true;
-}
-
-void ChunkCache::Compose(const StaticView& view, const Range& visible) {
+void ChunkCache::Compose(const StaticView& view) {
+  const ChunkRange visible = policy_->Around(view.cameraX, view.cameraY);
   const std::size_t count =
       static_cast<std::size_t>((visible.x1 - visible.x0 + 1) * (visible.y1 - visible.y0 + 1));
   Vertex* v = renderer_.Reserve(target_.get(), Primitive::Triangles, BlendMode::Solid, 6 * count);
   for (std::int64_t cy = visible.y0; cy <= visible.y1; ++cy) {
     for (std::int64_t cx = visible.x0; cx <= visible.x1; ++cx) {
-      const int index = Find(cx, cy, view.darkness);
-      Slot& slot = slots_[static_cast<std::size_t>(index)];
-      slot.used = frame_;
+      const int index = policy_->SlotOf(cx, cy, view.darkness);
       const float left = static_cast<float>(cx * kChunk - view.cameraX);
       const float top = static_cast<float>(cy * kChunk - view.cameraY);
       const float right = left + kChunk, bottom = top + kChunk;
@@ -343,98 +167,27 @@ bool ChunkCache::Show(const StaticKey& key, const DrawState& entry, const Static
   stats_.lastCaughtUp = 0;
   stats_.lastPaintMs = 0.0;
   const StaticView& view = key.view;
+  auto inRange = [](const StaticView& v) {
+    return std::llabs(v.cameraX) <= kCameraLimit && std::llabs(v.cameraY) <= kCameraLimit;
+  };
   // Turned lines and polygons turn about the window's corner, and a frame
   // drawn into before would show through a translucent background.
   // Made ready in the first frame of the driving screen, whether it can be
   // kept yet or not.
   if (!enabled_ || !Ready() || !windowBlank || !key.keepable || entry.rotation != 0.0f ||
-      std::llabs(view.cameraX) > kCameraLimit || std::llabs(view.cameraY) > kCameraLimit) {
-    ++stats_.framesDirect;
+      !inRange(view) || !inRange(key.next))
     return false;
-  }
   if (!SameGeneration(key, entry)) {
-    Forget();
+    policy_->Forget();
     ++stats_.renewals;
   }
-  ++frame_;
-  view_ = view;
-  nextDarkness_ = key.nextDarkness;
-  // The frame period on the game's clock and the camera's pace, smoothed, for
-  // when chunks will be due.
-  const std::int32_t step = static_cast<std::int32_t>(static_cast<std::uint32_t>(key.now) -
-                                                      static_cast<std::uint32_t>(lastNow_));
-  if (step > 0 && step < 1000) period_ += (step - period_) * 0.2;
-  lastNow_ = key.now;
-  const double moved = static_cast<double>(std::max(std::llabs(std::int64_t{view.cameraX} - lastCameraX_),
-                                                    std::llabs(std::int64_t{view.cameraY} - lastCameraY_)));
-  if (moved < kChunk) speed_ += (moved - speed_) * 0.2;
-  lastCameraX_ = view.cameraX;
-  lastCameraY_ = view.cameraY;
-  const double toStep = static_cast<std::int32_t>(static_cast<std::uint32_t>(key.nextDarknessAt) -
-                                                  static_cast<std::uint32_t>(key.now));
-  framesToStep_ = std::max(0.0, toStep / std::max(period_, 1.0));
-  // The camera-bound spots that reach into the chunks in view.
-  bound_.clear();
-  if (key.cameraBound) {
-    const float left = static_cast<float>(FloorDiv(view.cameraX, kChunk) * kChunk);
-    const float top = static_cast<float>(FloorDiv(view.cameraY, kChunk) * kChunk);
-    const float right = static_cast<float>(view.cameraX) + renderer_.Width() + kChunk;
-    const float bottom = static_cast<float>(view.cameraY) + renderer_.Height() + kChunk;
-    for (const CameraBoundSpot& spot : *key.cameraBound)
-      if (spot.right >= left && spot.left <= right && spot.bottom >= top && spot.top <= bottom)
-        bound_.push_back(&spot);
-  }
-
-  // Whatever is missing in view, now.
-  const Range visible = Around(view, 0);
-  wanted_.clear();
-  Want(visible, view.darkness);
-  for (std::size_t i = 0; i < wanted_.size(); ++i)
-    if (!wanted_[i].done) PaintBlockAround(i, kBlockColumns * kBlockRows, paint);
-  stats_.lastCaughtUp = stats_.lastPainted;
-  if (!AllIn(visible, view.darkness) || !MatchCameraBound(visible, view, paint)) {
-    ++stats_.framesDirect;  // no slot was free for them, or they show otherwise from here
-    return false;
-  }
-
-  // Ahead, when nothing in view had to be rendered: the ring around the
-  // window, and the window at the darkness the fade steps to next, soonest
-  // due first, as many a frame as keeps each one ahead of its time.
-  if (stats_.lastPainted == 0 && renderer_.DrawCallsThisFrame() <= kCallsBeforeAhead) {
-    wanted_.clear();
-    Want(Around(view, kAheadMargin), view.darkness);
-    if (key.nextDarkness != view.darkness) Want(Around(view, kNextMargin), key.nextDarkness);
-    std::sort(wanted_.begin(), wanted_.end(),
-              [](const Wanted& a, const Wanted& b) { return a.due < b.due; });
-    double rate = kQuietChunks;
-    for (std::size_t i = 0; i < wanted_.size(); ++i)
-      rate = std::max(rate, static_cast<double>(i + 1) / std::max(1.0, wanted_[i].due));
-    const std::size_t chunks = std::min(static_cast<std::size_t>(std::ceil(rate)), wanted_.size());
-    // The soonest may lie apart (new chunks on two sides): a block for each.
-    for (std::size_t i = 0; i < wanted_.size() && stats_.lastPainted < chunks; ++i) {
-      if (wanted_[i].done) continue;
-      if (SlotFor(wanted_[i].due) < 0) break;
-      PaintBlockAround(i, static_cast<int>(chunks - stats_.lastPainted), paint);
-    }
-  }
-
-  Compose(view, visible);
+  const ChunkPlan plan = policy_->Plan(view, key.next);
+  for (const ChunkBlock& block : plan.blocks) Render(block, paint);
+  stats_.lastCaughtUp = plan.missingInView;
+  if (!plan.compose) return false;
+  Compose(view);
   stats_.lastFromChunks = true;
-  ++stats_.framesFromChunks;
   return true;
-}
-
-void ChunkCache::Want(const Range& range, std::int32_t darkness) {
-  for (std::int64_t cy = range.y0; cy <= range.y1; ++cy) {
-    for (std::int64_t cx = range.x0; cx <= range.x1; ++cx) {
-      if (Find(cx, cy, darkness) >= 0) continue;
-      Slot probe;
-      probe.cx = cx;
-      probe.cy = cy;
-      probe.darkness = darkness;
-      wanted_.push_back({cx, cy, darkness, Due(probe), false});
-    }
-  }
 }
 
 }  // namespace platform::sdl_gl

@@ -125,7 +125,6 @@ class Renderer {
   std::vector<std::uint8_t> ReadPixels();
 
   std::size_t DrawCallsLastFrame() const { return lastFrameCalls_; }
-  std::size_t DrawCallsThisFrame() const { return frameCalls_; }
   const UploadCount& Uploads() const { return uploads_; }
 
   // A texture about to be deleted: its pending draws go out first.

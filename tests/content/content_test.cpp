@@ -11,6 +11,7 @@
 
 #include "assets/embedded_assets.h"
 #include "game/game_state.h"
+#include "game/static_scene.h"
 #include "game/title.h"
 #include "game/world/node.h"
 #include "game/world/object.h"
@@ -144,9 +145,13 @@ TEST_F(Content, EveryObjectNamesAPictureOfTheIndex) {
 
 TEST_F(Content, LinesAndOutlinesStayWithinTheirTiles) {
   LoadMap();
-  // The game culls by the tile of a segment's first end and of a polygon's
-  // last point: nothing may reach far out of its tile, or it would vanish
-  // while still on the screen. Polygons are filled as convex outlines.
+  // The game culls by the tile of a segment's first end, of a polygon's last
+  // point and of an object's position: nothing may reach beyond its tile's
+  // widened square, or it would vanish while still on the screen (and the
+  // static part could not be kept). Polygons are filled as convex outlines.
+  const StaticMapJudgement judged = JudgeStaticMap();
+  EXPECT_GT(judged.items, 100000u);
+  EXPECT_EQ(judged.beyondReach, 0u) << "of " << judged.items << " items";
   std::size_t segments = 0;
   TSegment::list.ForEach([&](const std::shared_ptr<TSegment>& s) {
     ++segments;
@@ -167,13 +172,6 @@ TEST_F(Content, LinesAndOutlinesStayWithinTheirTiles) {
       // Whole-unit corners may bend a near-straight edge by a hair.
       left += cross > 4.0 ? 1 : 0;
       right += cross < -4.0 ? 1 : 0;
-      // Above and left of the line's first nodes (where the camera never
-      // goes) tile 0 holds everything down to -999.
-      const double tx = 1000.0 * (p->x / 1000), ty = 1000.0 * (p->y / 1000);
-      EXPECT_GE(a[0], tx > 0 ? tx - 201 : -999);
-      EXPECT_LE(a[0], tx + 1201);
-      EXPECT_GE(a[1], ty > 0 ? ty - 201 : -999);
-      EXPECT_LE(a[1], ty + 1201);
     }
     EXPECT_TRUE(left == 0 || right == 0) << "not convex: " << left << " and " << right << " turns, ending at " << p->x << ", " << p->y;
   });

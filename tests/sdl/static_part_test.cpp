@@ -197,22 +197,18 @@ TEST_F(StaticPartOnTheShippedMap, EveryDarknessOverAGridOfCameras) {
   const std::int32_t tx = (bx + 500) / 1000 * 1000, ty = (by / 1000 + 1) * 1000;
   const struct {
     std::int32_t x, y;
-    bool kept;  // composed from chunks
     const char* what;
   } cameras[] = {
-      {bx - 400, by - 300, true, "the busiest station"},
-      {tx - 400, ty - 300, true, "a tile corner mid-window"},
-      {tx, ty, true, "a tile corner at the window's corner"},
-      {tx - 1, ty + 1, true, "a unit off a tile corner"},
-      {tx - 800, ty - 600, true, "a tile corner at the far corner"},
-      {-1337, -911, true, "negative, beyond the map's corner"},
-      // Tile (0, 0) holds items down to y -377, past the 200 units its
-      // culling widens the window by: seen from here, and (rendered again
-      // from a camera that sees them alike) not seen from the second.
-      {-600, -500, true, "negative, over the items tile 0 holds below 0"},
-      {500, -900, true, "items of tile 0 below 0 without tile 0"},
-      {-250001, 70003, true, "far off the map"},
-      {9000017, -8000011, true, "very far off"},
+      {bx - 400, by - 300, "the busiest station"},
+      {tx - 400, ty - 300, "a tile corner mid-window"},
+      {tx, ty, "a tile corner at the window's corner"},
+      {tx - 1, ty + 1, "a unit off a tile corner"},
+      {tx - 800, ty - 600, "a tile corner at the far corner"},
+      {-1337, -911, "negative, beyond the map's corner"},
+      {-600, -500, "negative, over the map's top and left edges"},
+      {500, -900, "over the map's top edge"},
+      {-250001, 70003, "far off the map"},
+      {9000017, -8000011, "very far off"},
   };
   Tally tally;
   for (const auto& camera : cameras) {
@@ -223,7 +219,7 @@ TEST_F(StaticPartOnTheShippedMap, EveryDarknessOverAGridOfCameras) {
       const std::string what = std::string(camera.what) + ", darkness " + std::to_string(darkness);
       bool fromChunks = false;
       const Pixels kept = KeptFrame(fromChunks);
-      EXPECT_EQ(fromChunks, camera.kept) << what;
+      EXPECT_TRUE(fromChunks) << what;
       const Pixels direct = Frame(false);
       Check(kept, direct, tally, what);
     }

@@ -105,12 +105,6 @@ class StaticPartTest : public ::testing::Test {
     }
   }
 
-  // The key once the map has been judged (a small map takes one frame).
-  static platform::StaticKey JudgedKey() {
-    StaticKeyNow();
-    return StaticKeyNow();
-  }
-
   KeepingBackend* backend = nullptr;
   game_fixture::GameFolder folder;
 };
@@ -155,58 +149,69 @@ TEST_F(StaticPartTest, TheMarksHoldExactlyTheBackgroundAndTheBottomLayer) {
   }
 }
 
-TEST_F(StaticPartTest, TheKeyFollowsTheFadeTheJourneyAndTheMap) {
+TEST_F(StaticPartTest, TheKeyFollowsTheFadeTheTrainAndTheJourney) {
   const struct {
     int darkness, fade, next;
   } fades[] = {{0, 1, 1}, {8, 1, 9}, {9, 1, 9}, {4, -1, 3}, {0, -1, 0}, {5, 0, 5}};
   for (const auto& f : fades) {
     game.darkness = f.darkness;
     game.tunnelFade = f.fade;
-    EXPECT_EQ(StaticKeyNow().nextDarkness, f.next) << f.darkness << " " << f.fade;
+    const platform::StaticKey key = StaticKeyNow();
+    EXPECT_EQ(key.view.darkness, f.darkness);
+    EXPECT_EQ(key.next.darkness, f.next) << f.darkness << " " << f.fade;
   }
   game.tunnelFade = 0;
 
-  const platform::StaticKey first = JudgedKey();
-  EXPECT_TRUE(first.keepable);
-  ASSERT_NE(first.cameraBound, nullptr);
-  EXPECT_TRUE(first.cameraBound->empty());
-  EXPECT_EQ(JudgedKey().journey, first.journey) << "the same journey, frame after frame";
-  NewTrain();  // what every new journey does first
-  const platform::StaticKey second = StaticKeyNow();
-  EXPECT_NE(second.journey, first.journey);
+  // Until the lead car's first update the camera stays where the last screen
+  // left it; the key says where the train takes it.
+  game.cameraX = 5000;
+  game.cameraY = -70;
+  const platform::StaticKey first = StaticKeyNow();
+  EXPECT_EQ(first.view.cameraX, 5000);
+  EXPECT_EQ(first.view.cameraY, -70);
+  EXPECT_EQ(first.next.cameraX, 350 - 400);
+  EXPECT_EQ(first.next.cameraY, 150 - 300);
+  game.leadCar->CameraOn(game.cameraX, game.cameraY);  // what its update does
+  const platform::StaticKey following = StaticKeyNow();
+  EXPECT_EQ(following.view.cameraX, following.next.cameraX);
+  EXPECT_EQ(following.view.cameraY, following.next.cameraY);
 
-  // A road running 198 units past its tile (0, 0) shows whenever it is on the
-  // screen; one running 201 units past shows its last units only from the
-  // cameras that see tile (0, 0).
-  Segment(900, 500, 1198, 500, 1);
-  NewTrain();
-  EXPECT_TRUE(JudgedKey().cameraBound->empty());
-  Segment(900, 600, 1201, 600, 1);
-  NewTrain();
-  const platform::StaticKey bound = JudgedKey();
-  EXPECT_TRUE(bound.keepable);
-  ASSERT_EQ(bound.cameraBound->size(), 1u);
-  const platform::CameraBoundSpot& spot = bound.cameraBound->front();
-  EXPECT_EQ(spot.left, 1200.0f);  // the part beyond the widened square, with a line's spread
-  EXPECT_EQ(spot.right, 1203.0f);
-  EXPECT_EQ(spot.top, 598.0f);
-  EXPECT_EQ(spot.bottom, 602.0f);
-  // The cameras TTile::IsVisible passes tile (0, 0) for.
-  EXPECT_EQ(spot.fromLeft, -1000);
-  EXPECT_EQ(spot.fromRight, 1200);
-  EXPECT_EQ(spot.fromTop, -800);
-  EXPECT_EQ(spot.fromBottom, 1200);
-  auto tile = TTile::ReturnActiveTile(0, 0);
-  ASSERT_NE(tile, nullptr);
-  for (const auto& [x, y] : {std::pair{-1000, -800}, {1200, 1200}, {-1001, 0}, {0, 1201}}) {
-    game.cameraX = x;
-    game.cameraY = y;
-    const bool from = x >= spot.fromLeft && x <= spot.fromRight && y >= spot.fromTop && y <= spot.fromBottom;
-    EXPECT_EQ(tile->IsVisible(), from) << x << ", " << y;
-  }
+  // A new map, a new journey; the same one frame after frame.
+  NewStaticMap();
+  const std::uint32_t journey = StaticKeyNow().journey;
+  EXPECT_NE(journey, 0u);
+  EXPECT_EQ(StaticKeyNow().journey, journey);
+  NewStaticMap();
+  EXPECT_NE(StaticKeyNow().journey, journey);
+  EXPECT_TRUE(StaticKeyNow().keepable);
 }
 
-TEST_F(StaticPartTest, PicturesAndCutOutlinesAreJudgedByWhatTheyCanCover) {
+// An item that may show beyond its tile's widened square shows from some
+// cameras only: such a map is drawn as it comes.
+TEST_F(StaticPartTest, AMapIsKeptWhileEveryItemStaysWithinReachOfItsTile) {
+  const auto judged = [] {
+    NewStaticMap();
+    return StaticKeyNow().keepable;
+  };
+  EXPECT_EQ(JudgeStaticMap().items, 5u);
+  EXPECT_TRUE(judged());
+
+  // Lines light a pixel past their ends: a road of tile (0, 0) may end 198
+  // units past its square, not 199.
+  Segment(900, 500, 1198, 500, 1);
+  EXPECT_TRUE(judged());
+  Segment(900, 600, 1199, 600, 1);
+  EXPECT_EQ(JudgeStaticMap().beyondReach, 1u);
+  EXPECT_FALSE(judged());
+  // Tile 0 takes in coordinates down to -999, its square begins at 0.
+  TTile::ClearItems();
+  Segment(-150, 10, -198, 10, 1);
+  EXPECT_TRUE(judged());
+  Segment(-150, 20, -250, 20, 1);
+  EXPECT_FALSE(judged());
+
+  // A picture turned any way stays within the circle through its farthest
+  // corner from the handle.
   TTile::ClearItems();
   auto wide = std::make_shared<platform::headless::HeadlessPicture>();
   wide->width = 600;
@@ -215,25 +220,45 @@ TEST_F(StaticPartTest, PicturesAndCutOutlinesAreJudgedByWhatTheyCanCover) {
   wide->handleY = 5;
   game.images[2] = wide;
   auto object = TObject::New();
-  object->coord = TCoordinate::Create(880, 500, 0.0f);  // turned any way, within 181 of tile 0
+  object->coord = TCoordinate::Create(880, 500, 0.0f);  // turned any way, at most 182 past tile 0's square
   object->status = 2;
   TTile::AddObjectToTile(object, 2);
-  NewTrain();
-  EXPECT_TRUE(JudgedKey().cameraBound->empty());
-  object->coord->x = 940;  // its end reaches 240 past the tile
-  NewTrain();
-  const platform::StaticKey bound = JudgedKey();
-  ASSERT_EQ(bound.cameraBound->size(), 1u);
-  EXPECT_NEAR(bound.cameraBound->front().right, 940.0f + std::hypot(300.0f, 5.0f) + 1.0f, 0.01f);
+  EXPECT_TRUE(judged());
+  object->coord->x = 940;  // its end may reach 242 past the tile
+  EXPECT_FALSE(judged());
 
+  // Points past `coordinates` are drawn in window units, whatever the camera.
   TTile::ClearItems();
   auto cut = TPolygon::New();
   cut->polygon = {10, 10, 90, 10, 50, 90, 60, 95};
-  cut->coordinates = 6;  // the last point is drawn where it stands in window units
+  cut->coordinates = 6;
   cut->x = 50, cut->y = 90, cut->status = 4;
   TTile::AddPolygonToTile(cut, 4);
-  NewTrain();
-  EXPECT_FALSE(JudgedKey().keepable);
+  EXPECT_FALSE(judged());
+}
+
+// A drawing of part of the window draws the background and the tiles that
+// can reach that part, in their order.
+TEST_F(StaticPartTest, APartOfTheWindowDrawsTheTilesThatReachIt) {
+  game.darkness = 0;
+  const auto roadsDrawn = [&](const platform::StaticView& part) {
+    backend->keep = true;
+    backend->otherView = part;
+    backend->ClearLog();
+    DrawWorld();
+    std::vector<float> starts;
+    for (const DrawCall& c : Slice(backend->calls, backend->keptFrom, backend->keptTo))
+      if (c.kind == CallKind::Line && c.state.red == 220) starts.push_back(c.x + part.cameraX);
+    return starts;
+  };
+  // Tile (1, 0) reaches from x 800 on: a part ending at 799 leaves it out.
+  EXPECT_EQ(roadsDrawn({0, 0, 0, 0, 0, 799, 100}), std::vector<float>{100.0f});
+  EXPECT_EQ(roadsDrawn({0, 0, 0, 0, 0, 800, 100}), (std::vector<float>{100.0f, 1100.0f}));
+  // Tile (0, 0) reaches to x 1200: a part from 1201 on leaves it out.
+  EXPECT_EQ(roadsDrawn({1000, 0, 0, 201, 0, 128, 128}), std::vector<float>{1100.0f});
+  EXPECT_EQ(roadsDrawn({1000, 0, 0, 200, 0, 128, 128}), (std::vector<float>{100.0f, 1100.0f}));
+  // The whole window from far away draws no road at all.
+  EXPECT_TRUE(roadsDrawn({5000, 5000, 0}).empty());
 }
 
 TEST_F(StaticPartTest, AKeptPartIsDrawnFromTheEntryStateAndTheFrameGoesOnAsBefore) {

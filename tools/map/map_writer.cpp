@@ -5,12 +5,24 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <utility>
+
+#include "tools/common/picture_slots.h"
 
 namespace map {
 
 namespace {
 constexpr int kBase = 100000;
 constexpr double kTile = 1000;
+
+// The game files an item in the tile of its position truncated toward zero,
+// so tile 0 takes in the coordinates down to -999 while its square begins at
+// 0, and it draws a tile's items only while that square, widened by 200
+// units, is near the window: an item beyond it would show from some cameras
+// and not from others. Nothing is written before this world coordinate on
+// either axis, which leaves room for a line's pixel past its end and the
+// rounding to whole units.
+constexpr double kNearEdge = -190;
 
 void AppendPoint(std::string& out, int x, int y) {
   out += std::to_string(x);
@@ -73,6 +85,38 @@ Tile Frame::TileOf(Vec2 design) const {
   return {wx / 1000, wy / 1000};
 }
 
+std::vector<Polyline> Frame::WithinTheMap(const Polyline& line) const {
+  const double edgeX = DesignX(kNearEdge), edgeY = DesignY(kNearEdge);
+  std::vector<Polyline> pieces;
+  bool open = false;  // the last piece goes on from the last point
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const Vec2 a = line[i - 1], b = line[i];
+    // The part of a..b on the map's side of both edges, as t from 0 to 1.
+    double t0 = 0, t1 = 1;
+    for (const auto& [da, db] : {std::pair{a.x - edgeX, b.x - edgeX}, std::pair{a.y - edgeY, b.y - edgeY}}) {
+      if (da < 0 && db < 0) t0 = 1, t1 = 0;
+      else if (da < 0) t0 = std::max(t0, da / (da - db));
+      else if (db < 0) t1 = std::min(t1, da / (da - db));
+    }
+    if (t0 > t1) {
+      open = false;
+      continue;
+    }
+    if (!open || t0 > 0) pieces.push_back({a + (b - a) * t0});
+    pieces.back().push_back(a + (b - a) * t1);
+    open = t1 == 1;
+  }
+  return pieces;
+}
+
+bool Frame::WithinTheMap(const PlacedObject& object) const {
+  // Turned any way, the picture stays within the circle through its corners
+  // (its handle is its centre), give or take the pixel a corner falls in.
+  const gen::Size size = gen::kSizes[object.slot];
+  const double reach = std::hypot(size.w / 2.0 + 0.5, size.h / 2.0 + 0.5) + 1.0;
+  return WorldX(object.at.x) - reach >= kNearEdge && WorldY(object.at.y) - reach >= kNearEdge;
+}
+
 std::vector<PlacedObject> SortedByTile(const Frame& frame, std::vector<PlacedObject> objects) {
   std::stable_sort(objects.begin(), objects.end(), [&](const PlacedObject& a, const PlacedObject& b) {
     return frame.TileOf(a.at) < frame.TileOf(b.at);
@@ -102,6 +146,7 @@ std::string MapWriter::RailLine(const std::vector<line::Node>& nodes) const {
 std::string MapWriter::Objects(const std::vector<PlacedObject>& objects) const {
   std::string out = "x\ty\tpicture\trotation\n";
   for (const PlacedObject& o : objects) {
+    if (!frame_.WithinTheMap(o)) continue;
     int rotation = static_cast<int>(std::lround(o.rotation)) % 360;
     if (rotation < 0) rotation += 360;
     out += std::to_string(frame_.FileX(o.at.x)) + '\t' + std::to_string(frame_.FileY(o.at.y)) + '\t' +
@@ -112,7 +157,10 @@ std::string MapWriter::Objects(const std::vector<PlacedObject>& objects) const {
 
 std::string MapWriter::Polylines(const std::vector<Polyline>& lines, double longestPiece) const {
   std::string out;
-  for (const Polyline& line : lines) {
+  std::vector<Polyline> pieces;
+  for (const Polyline& whole : lines)
+    for (Polyline& piece : frame_.WithinTheMap(whole)) pieces.push_back(std::move(piece));
+  for (const Polyline& line : pieces) {
     if (line.size() < 2) continue;
     std::vector<std::pair<int, int>> points;
     auto add = [&](Vec2 p) {
@@ -142,15 +190,17 @@ std::string MapWriter::Polylines(const std::vector<Polyline>& lines, double long
 std::string MapWriter::Polygons(const std::vector<std::vector<Vec2>>& outlines) const {
   std::string out;
   for (const auto& outline : outlines) {
-    // Cut in world units, where the tile grid stands.
+    // Cut in world units, where the tile grid stands, and at the map's edge.
     std::vector<Vec2> world;
+    for (Vec2 p : outline) world.push_back({frame_.WorldX(p.x), frame_.WorldY(p.y)});
+    world = ClipHalf(ClipHalf(world, true, kNearEdge, 1), false, kNearEdge, 1);
+    if (world.size() < 3) continue;
     double minx = 1e18, miny = 1e18, maxx = -1e18, maxy = -1e18;
-    for (Vec2 p : outline) {
-      world.push_back({frame_.WorldX(p.x), frame_.WorldY(p.y)});
-      minx = std::min(minx, world.back().x);
-      maxx = std::max(maxx, world.back().x);
-      miny = std::min(miny, world.back().y);
-      maxy = std::max(maxy, world.back().y);
+    for (Vec2 p : world) {
+      minx = std::min(minx, p.x);
+      maxx = std::max(maxx, p.x);
+      miny = std::min(miny, p.y);
+      maxy = std::max(maxy, p.y);
     }
     for (double tx = std::floor(minx / kTile) * kTile; tx < maxx; tx += kTile) {
       for (double ty = std::floor(miny / kTile) * kTile; ty < maxy; ty += kTile) {

@@ -4,8 +4,9 @@
 // The game culls by tile (1000 units square): a segment shows only while the
 // tile of its first end is near the window, a polygon while the tile of its
 // last point is, an object while the tile of its centre is. So segments are
-// cut short, and polygons are cut along the tile grid with their last point in
-// the tile they cover.
+// cut short, polygons are cut along the tile grid with their last point in
+// the tile they cover, and nothing reaches far into negative coordinates,
+// which truncation files in tile 0.
 #pragma once
 
 #include <compare>
@@ -23,6 +24,12 @@ namespace map {
 struct Tile {
   int x = 0, y = 0;
   auto operator<=>(const Tile&) const = default;
+};
+
+struct PlacedObject {
+  Vec2 at;
+  int slot;
+  double rotation;  // degrees, clockwise
 };
 
 class Frame {
@@ -44,14 +51,14 @@ class Frame {
   // The design x of the tile edge at world x = 1000 * k.
   double EdgeX(int k) const { return 1000.0 * k + originX_; }
 
+  // What the map files hold of a line: the pieces of it on the map's side of
+  // its top and left edges.
+  std::vector<Polyline> WithinTheMap(const Polyline& line) const;
+  // Whether the whole picture of a placed object lies on the map's side.
+  bool WithinTheMap(const PlacedObject& object) const;
+
  private:
   int originX_ = 0, originY_ = 0;
-};
-
-struct PlacedObject {
-  Vec2 at;
-  int slot;
-  double rotation;  // degrees, clockwise
 };
 
 class MapWriter {
