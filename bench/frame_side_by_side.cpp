@@ -46,7 +46,7 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl_gl/sdl_gl.h"
 #include "platform/sdl_gl/test_hooks.h"
-#include "tests/sdl/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 
 namespace {
 

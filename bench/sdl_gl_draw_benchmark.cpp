@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "platform/sdl_gl/sdl_gl.h"
 #include "platform/sdl_gl/test_hooks.h"
-#include "tests/sdl/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 
 namespace {
 

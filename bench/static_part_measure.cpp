@@ -37,7 +37,7 @@
 #include "game/train/tunnel_sound.h"
 #include "platform/sdl_gl/sdl_gl.h"
 #include "platform/sdl_gl/test_hooks.h"
-#include "tests/sdl/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 
 namespace {
 
