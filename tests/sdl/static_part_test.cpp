@@ -169,11 +169,10 @@ class StaticPartOnTheShippedMap : public testing::Test {
     for (const auto& node : TNode::list) {
       if (node->special != kStopPoint) continue;
       std::size_t items = 0;
+      const std::int64_t x = static_cast<std::int64_t>(node->coord->x) - 400;
+      const std::int64_t y = static_cast<std::int64_t>(node->coord->y) - 300;
       for (const auto& tile : TTile::list) {
-        const float tx = tile->x * 1000.0f, ty = tile->y * 1000.0f;
-        if (tx + 1000 < node->coord->x - 600 || tx > node->coord->x + 600 ||
-            ty + 1000 < node->coord->y - 500 || ty > node->coord->y + 500)
-          continue;
+        if (!tile->Reaches(x, y, TTile::kViewWidth, TTile::kViewHeight)) continue;
         items += tile->roads.size() + tile->rails.size() + tile->objects.size() +
                  tile->polygons.size() + tile->bottomPolygons.size();
       }
