@@ -9,7 +9,7 @@
 #include "game/startup.h"
 #include "platform/sdl_gl/sdl_gl.h"
 #include "platform/sdl_gl/test_hooks.h"
-#include "tests/sdl/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 
 namespace bench_support {
 

@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/e2e/x11_session.h"
+#include "tests/support/child_process.h"
+#include "tests/support/x11_window.h"
+#include "tests/support/xvfb_server.h"
 
 namespace fs = std::filesystem;
+namespace tx = test_x11;
+namespace tp = test_process;
 using namespace std::chrono_literals;
 
 namespace {
@@ -21,26 +25,37 @@ class Play : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     fs::create_directories(kArtefacts);
-    server_ = new e2e::XServer();
+    server_ = new tx::XvfbServer();
+    if (server_->Start()) x_ = new tx::XConnection(server_->Display());
   }
   static void TearDownTestSuite() {
+    delete x_;
+    x_ = nullptr;
     delete server_;
     server_ = nullptr;
   }
 
-  void SetUp() override { ASSERT_TRUE(server_->Ok()) << "Xvfb did not start"; }
+  void SetUp() override {
+    ASSERT_TRUE(server_->Running()) << "Xvfb did not start";
+    ASSERT_TRUE(x_->Ok()) << "no connection to Xvfb";
+  }
 
-  std::unique_ptr<e2e::Child> Start(const fs::path& folder = kGameDir) {
-    return std::make_unique<e2e::Child>((folder / "kestrune").string(),
-                                        std::vector<std::string>{"DISPLAY=" + server_->Name(),
+  // Runs a command line (xdotool, say) on our display; returns its exit code.
+  static int Run(const std::vector<std::string>& argv) {
+    return tp::RunCommand(argv, {"DISPLAY=" + server_->Display()});
+  }
+
+  std::unique_ptr<tp::ChildProcess> Start(const fs::path& folder = kGameDir) {
+    return std::make_unique<tp::ChildProcess>((folder / "kestrune").string(),
+                                        std::vector<std::string>{"DISPLAY=" + server_->Display(),
                                                                  "SDL_AUDIODRIVER=dummy"});
   }
 
   // The game's own window: captioned "Kestrune", 800 by 600.
-  bool FindGameWindow(e2e::WindowInfo& window) {
-    return e2e::WaitFor(
+  bool FindGameWindow(tx::WindowInfo& window) {
+    return tp::WaitFor(
         [&] {
-          for (const auto& w : e2e::FindWindows(server_->Display(), "Kestrune"))
+          for (const auto& w : tx::FindWindows(x_->Display(), "Kestrune"))
             if (w.width == 800 && w.height == 600) {
               window = w;
               return true;
@@ -51,11 +66,11 @@ class Play : public ::testing::Test {
   }
 
   // Takes screenshots until `look` holds, keeping the last one.
-  bool WaitForScreen(const e2e::WindowInfo& window, e2e::Shot& shot,
-                     const std::function<bool(const e2e::Shot&)>& look,
+  bool WaitForScreen(const tx::WindowInfo& window, tx::Shot& shot,
+                     const std::function<bool(const tx::Shot&)>& look,
                      std::chrono::milliseconds timeout = 30s) {
-    const bool seen = e2e::WaitFor(
-        [&] { return e2e::Capture(server_->Display(), window.id, shot) && look(shot); }, timeout);
+    const bool seen = tp::WaitFor(
+        [&] { return tx::Capture(x_->Display(), window.id, shot) && look(shot); }, timeout);
     if (!seen) {  // keep what was on the screen instead
       const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
       shot.SavePpm((kArtefacts / (std::string("unexpected_") + test->name() + ".ppm")).string());
@@ -64,7 +79,7 @@ class Play : public ::testing::Test {
   }
 
   void Keys(const std::string& action, const std::string& key) {
-    ASSERT_EQ(e2e::Run(server_->Name(), {"xdotool", action, key}), 0) << action << " " << key;
+    ASSERT_EQ(Run({"xdotool", action, key}), 0) << action << " " << key;
   }
 
   // Taps `key` until the marker stands at `selection`. A held key moves the
@@ -72,14 +87,14 @@ class Play : public ::testing::Test {
   // xdotool itself) moves it once at most, however slowly this test looks on
   // a busy machine. A tap that fell between two polls of the keys moves
   // nothing and is tapped again.
-  bool MoveMarker(const e2e::WindowInfo& window, const std::string& key, int selection) {
-    e2e::Shot shot;
+  bool MoveMarker(const tx::WindowInfo& window, const std::string& key, int selection) {
+    tx::Shot shot;
     for (int tap = 0; tap < 20; ++tap) {
-      if (e2e::Run(server_->Name(), {"xdotool", "keydown", key, "sleep", "0.12", "keyup", key}) != 0)
+      if (Run({"xdotool", "keydown", key, "sleep", "0.12", "keyup", key}) != 0)
         return false;
-      if (e2e::WaitFor(
+      if (tp::WaitFor(
               [&] {
-                return e2e::Capture(server_->Display(), window.id, shot) && MarkerAt(shot, selection);
+                return tx::Capture(x_->Display(), window.id, shot) && MarkerAt(shot, selection);
               },
               2s))
         return true;
@@ -87,29 +102,31 @@ class Play : public ::testing::Test {
     return false;
   }
 
-  static bool MarkerAt(const e2e::Shot& s, int selection);
+  static bool MarkerAt(const tx::Shot& s, int selection);
 
-  static e2e::XServer* server_;
+  static tx::XvfbServer* server_;
+  static tx::XConnection* x_;
 };
 
-e2e::XServer* Play::server_ = nullptr;
+tx::XvfbServer* Play::server_ = nullptr;
+tx::XConnection* Play::x_ = nullptr;
 
 // The title screen: the departure board at (10, 10) and the marker beside
 // the selected menu item.
-bool TitleShown(const e2e::Shot& s) { return s.Lit(10, 10, 384, 304) > 0.2; }
-bool Play::MarkerAt(const e2e::Shot& s, int selection) {
+bool TitleShown(const tx::Shot& s) { return s.Lit(10, 10, 384, 304) > 0.2; }
+bool Play::MarkerAt(const tx::Shot& s, int selection) {
   const int y = selection == 0 ? 250 : 290;
   const int other = selection == 0 ? 290 : 250;
   return TitleShown(s) && s.Lit(472, y + 2, 24, 12) > 0.3 && s.Lit(472, other + 2, 24, 12) < 0.05;
 }
 // The driving screen: the speed dial at (660, 485) over the grass, and no
 // departure board.
-bool DrivingShown(const e2e::Shot& s) { return s.Lit(0, 0, 800, 600) > 0.5; }
+bool DrivingShown(const tx::Shot& s) { return s.Lit(0, 0, 800, 600) > 0.5; }
 
 // A line of the 16-pixel font drawn at y inks rows y to y + 15. The credits
 // line at (5, 574), white on black, stands whole in the window, descenders
 // and its last letter included.
-void ExpectCreditsWhole(const e2e::Shot& s) {
+void ExpectCreditsWhole(const tx::Shot& s) {
   int left, top, right, bottom;
   ASSERT_TRUE(s.BrightBox(0, 520, 800, 80, 128, left, top, right, bottom)) << "no credits line";
   EXPECT_GE(left, 5);
@@ -122,7 +139,7 @@ void ExpectCreditsWhole(const e2e::Shot& s) {
 // The hint at (10, 584) while accelerating, "Enter to accelerate...", has no
 // descenders: its ink (white) ends at the baseline, 12 rows into the line,
 // and clear of the window's bottom edge.
-void ExpectBottomLineWhole(const e2e::Shot& s) {
+void ExpectBottomLineWhole(const tx::Shot& s) {
   int left, top, right, bottom;
   ASSERT_TRUE(s.BrightBox(0, 560, 400, 40, 250, left, top, right, bottom)) << "no hint";
   EXPECT_GE(top, 584);
@@ -134,17 +151,17 @@ void ExpectBottomLineWhole(const e2e::Shot& s) {
 
 TEST_F(Play, TitleMenuDriveAndEsc) {
   auto game = Start();
-  e2e::WindowInfo window;
+  tx::WindowInfo window;
   ASSERT_TRUE(FindGameWindow(window));
-  e2e::Focus(server_->Display(), window.id);
+  tx::Focus(x_->Display(), window.id);
 
-  e2e::Shot shot;
-  ASSERT_TRUE(WaitForScreen(window, shot, [](const e2e::Shot& s) { return MarkerAt(s, 0); }));
+  tx::Shot shot;
+  ASSERT_TRUE(WaitForScreen(window, shot, [](const tx::Shot& s) { return MarkerAt(s, 0); }));
   shot.SavePpm((kArtefacts / "title.ppm").string());
   ExpectCreditsWhole(shot);
 
   ASSERT_TRUE(MoveMarker(window, "Down", 1));
-  e2e::Capture(server_->Display(), window.id, shot);
+  tx::Capture(x_->Display(), window.id, shot);
   shot.SavePpm((kArtefacts / "title_exit_marked.ppm").string());
   ASSERT_TRUE(MoveMarker(window, "Up", 0));
 
@@ -152,10 +169,10 @@ TEST_F(Play, TitleMenuDriveAndEsc) {
   ASSERT_TRUE(WaitForScreen(window, shot, DrivingShown));
   shot.SavePpm((kArtefacts / "driving_start.ppm").string());
   // Holding ENTER drives: once the train runs, the first running sound plays.
-  EXPECT_TRUE(e2e::WaitFor(
+  EXPECT_TRUE(tp::WaitFor(
       [&] { return game->Output().find("sound1\n") != std::string::npos; }, 60s))
       << game->Output();
-  e2e::Capture(server_->Display(), window.id, shot);
+  tx::Capture(x_->Display(), window.id, shot);
   shot.SavePpm((kArtefacts / "driving.ppm").string());
   ExpectBottomLineWhole(shot);
   Keys("keyup", "Return");
@@ -171,11 +188,11 @@ TEST_F(Play, TitleMenuDriveAndEsc) {
 
 TEST_F(Play, TheWindowsCloseRequestEndsTheProgram) {
   auto game = Start();
-  e2e::WindowInfo window;
+  tx::WindowInfo window;
   ASSERT_TRUE(FindGameWindow(window));
-  e2e::Shot shot;
+  tx::Shot shot;
   ASSERT_TRUE(WaitForScreen(window, shot, TitleShown));
-  e2e::RequestClose(server_->Display(), window.id);
+  tx::RequestClose(x_->Display(), window.id);
   int code = -1;
   ASSERT_TRUE(game->WaitExit(code, 30s));
   EXPECT_EQ(code, 0);
@@ -189,20 +206,20 @@ TEST_F(Play, AMissingMapFileShowsItsMessageAndEnds) {
 
   {
     auto game = Start(copy);
-    e2e::WindowInfo window;
+    tx::WindowInfo window;
     ASSERT_TRUE(FindGameWindow(window));
-    e2e::Shot shot;
+    tx::Shot shot;
     ASSERT_TRUE(WaitForScreen(window, shot, TitleShown));
     // Held until the box shows: the game polls keys as held, so a tap that
     // comes and goes between two polls would not be seen.
-    e2e::Focus(server_->Display(), window.id);
+    tx::Focus(x_->Display(), window.id);
     Keys("keydown", "Return");
 
     // The message box: a small top-level window with the same caption.
-    e2e::WindowInfo box;
-    const bool boxShown = e2e::WaitFor(
+    tx::WindowInfo box;
+    const bool boxShown = tp::WaitFor(
         [&] {
-          for (const auto& w : e2e::FindWindows(server_->Display(), "Kestrune"))
+          for (const auto& w : tx::FindWindows(x_->Display(), "Kestrune"))
             if (w.id != window.id && w.width < 800) {
               box = w;
               return true;
@@ -211,15 +228,15 @@ TEST_F(Play, AMissingMapFileShowsItsMessageAndEnds) {
         },
         30s);
     if (!boxShown) {
-      e2e::Shot root;
-      e2e::Capture(server_->Display(), e2e::Root(server_->Display()), root);
+      tx::Shot root;
+      tx::Capture(x_->Display(), tx::Root(x_->Display()), root);
       root.SavePpm((kArtefacts / "no_message_box.ppm").string());
       int code = -1;
       FAIL() << "no message box; the game " << (game->Ended(code) ? "ended" : "runs on");
     }
     Keys("keyup", "Return");
-    e2e::Shot boxShot;
-    if (e2e::Capture(server_->Display(), box.id, boxShot))
+    tx::Shot boxShot;
+    if (tx::Capture(x_->Display(), box.id, boxShot))
       boxShot.SavePpm((kArtefacts / "message_box.ppm").string());
 
     // Its OK button sits at the bottom, in the middle: click it, as a player would.
@@ -227,13 +244,13 @@ TEST_F(Play, AMissingMapFileShowsItsMessageAndEnds) {
     const auto clickOk = [&] {
       const std::string x = std::to_string(box.x + box.width / 2);
       const std::string y = std::to_string(box.y + box.height - 20);
-      e2e::Run(server_->Name(), {"xdotool", "mousemove", x, y, "click", "1"});
+      Run({"xdotool", "mousemove", x, y, "click", "1"});
     };
     clickOk();
-    if (!e2e::WaitFor([&] { return game->Ended(code); }, 5s)) {
+    if (!tp::WaitFor([&] { return game->Ended(code); }, 5s)) {
       // Not hit: close it from the keyboard instead.
-      e2e::Focus(server_->Display(), box.id);
-      e2e::Run(server_->Name(), {"xdotool", "key", "Return"});
+      tx::Focus(x_->Display(), box.id);
+      Run({"xdotool", "key", "Return"});
     }
     ASSERT_TRUE(game->WaitExit(code, 30s));
     EXPECT_EQ(code, 0);
@@ -245,7 +262,7 @@ TEST_F(Play, AMissingMapFileShowsItsMessageAndEnds) {
 TEST(NoDisplay, TheProgramSaysSoAndEnds) {
   // No X11, no Wayland, and no driver named: SDL would otherwise settle on
   // one that shows nothing, and the game would run on unseen.
-  e2e::Child game((kGameDir / "kestrune").string(), {"SDL_AUDIODRIVER=dummy"},
+  tp::ChildProcess game((kGameDir / "kestrune").string(), {"SDL_AUDIODRIVER=dummy"},
                   {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
   int code = 0;
   // It ends in a tenth of a second (half a second under the sanitizers); the

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/sdl/sdl_support.h"
+#include "tests/support/x11_window.h"
 
 // After gtest: Xlib's macros (None, Bool) would clash with its names.
 #include <X11/Xlib.h>
@@ -52,15 +53,7 @@ TEST_F(SystemTest, TheWindowIsCaptionedAndItsCloseRequestIsTakenOnce) {
   EXPECT_FALSE(platform::AppTerminate());
 
   // What a window manager sends when the close button is clicked.
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
+  test_x11::RequestClose(display, window);
   XCloseDisplay(display);
 
   EXPECT_TRUE(Within5s([] { return platform::AppTerminate(); }));

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "tests/sdl/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 
 namespace {
 
