@@ -2,13 +2,6 @@
 // two builds of the renderer pixel by pixel: the title screen and a grid of
 // driving views (stations along the line at every darkness, tile edges, far
 // and negative cameras). Not run by ./test.
-//
-// Usage: frame_grid write FOLDER [--gl-lines]
-//        writes one RGBA file a view (lines drawn by GL_LINES itself with
-//        --gl-lines, to compare them with their triangles)
-//        frame_grid compare FOLDER_A FOLDER_B [PERCENT [LEVELS]]
-//        fails when more than PERCENT (0.1) of a view's pixels differ, or
-//        any by more than LEVELS (16).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,16 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "assets/embedded_assets.h"
 #include "bench/densest_station.h"
 #include "bench/game_folder.h"
+#include "bench/options.h"
+#include "bench/real_window.h"
 #include "game/game_state.h"
 #include "game/loop.h"
-#include "game/startup.h"
 #include "game/title.h"
 #include "platform/sdl_gl/sdl_gl.h"
 #include "platform/sdl_gl/test_hooks.h"
-#include "tests/support/xvfb_server.h"
 
 namespace {
 
@@ -96,24 +88,15 @@ std::vector<std::uint8_t> Shot() {
 }
 
 int Write(const fs::path& folder, bool glLines) {
-  test_x11::XvfbServer server;
-  if (!std::getenv("DISPLAY") && !server.Start()) {
-    std::fprintf(stderr, "no display and no Xvfb\n");
-    return 1;
-  }
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!bench_support::OpenDisplay()) return 1;
   const fs::path out = fs::absolute(folder);
   fs::create_directories(out);
   if (!bench_support::EnterGameFolder()) {
     std::fprintf(stderr, "no game folder\n");
     return 1;
   }
-  platform::Install(platform::sdl_gl::CreateBackend());
-  std::vector<EmbeddedPicture> pictures;
-  for (const EmbeddedAsset& asset : EmbeddedPictures())
-    pictures.push_back({asset.name, asset.data, asset.size});
-  StartUp(pictures);
-  platform::sdl_gl::DrawLinesAsGlLines(platform::CurrentBackend(), glLines);
+  platform::Backend& backend = bench_support::StartGameInWindow();
+  platform::sdl_gl::DrawLinesAsGlLines(backend, glLines);
   Save(out / "title.rgba", Shot());
   StartJourney();
   int written = 1;
@@ -175,14 +158,19 @@ int Compare(const fs::path& a, const fs::path& b, double percent, int levels) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "write" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "--gl-lines")))
-    return Write(argv[2], argc == 4);
-  if (mode == "compare" && argc >= 4)
-    return Compare(argv[2], argv[3], argc > 4 ? std::atof(argv[4]) : 0.1,
-                   argc > 5 ? std::atoi(argv[5]) : 16);
-  std::fprintf(stderr,
-               "usage: %s write FOLDER [--gl-lines] | compare FOLDER_A FOLDER_B [PERCENT [LEVELS]]\n",
-               argv[0]);
-  return 2;
+  bench_support::Options options(
+      "write FOLDER [--gl-lines] | compare FOLDER_A FOLDER_B [PERCENT [LEVELS]]",
+      "Whole frames of the shipped map written by one build and compared with another's, pixel "
+      "by pixel.\n  write    one RGBA file a view into FOLDER\n"
+      "  compare  fails when more than PERCENT (0.1) of a view's pixels differ, or any by more "
+      "than LEVELS (16)");
+  options.Switch("--gl-lines", "write: lines drawn by GL_LINES itself, to compare them with their triangles");
+  options.Parse(argc, argv);
+  const std::vector<std::string>& words = options.Words();
+  const std::string mode = words.empty() ? "" : words[0];
+  if (mode == "write" && words.size() == 2) return Write(words[1], options.On("--gl-lines"));
+  if (mode == "compare" && words.size() >= 3 && words.size() <= 5 && !options.On("--gl-lines"))
+    return Compare(words[1], words[2], words.size() > 3 ? std::atof(words[3].c_str()) : 0.1,
+                   words.size() > 4 ? std::atoi(words[4].c_str()) : 16);
+  options.Refuse(mode.empty() ? "write or compare?" : "wrong arguments for " + mode);
 }

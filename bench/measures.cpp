@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game_state.h"
+#include "game/loop.h"
 #include "platform/platform.h"
 
 namespace bench_support {
@@ -34,6 +35,12 @@ void FloorFrame() {
   platform::Flip();
   platform::SetColor(before.red, before.green, before.blue);
   platform::SetAlpha(before.alpha);
+}
+
+void GameFrame() {
+  platform::Cls();
+  DrawGame();
+  platform::Flip();
 }
 
 }  // namespace bench_support

@@ -1,6 +1,5 @@
-// What measured runs in the real window share: the spread of a figure over
-// repeated rounds, a quantile of many, and the floor frame every frame is
-// weighed against.
+// What measured runs share: the spread of a figure over repeated rounds, a
+// quantile of many, the game's frame and the floor frame it is weighed against.
 #pragma once
 
 #include <chrono>
@@ -22,5 +21,8 @@ double Quantile(std::vector<double> values, double q);
 // Clear, the grass tiled over the window from the camera, present: what any
 // frame of the driving screen costs. Leaves the drawing state as it was.
 void FloorFrame();
+
+// One frame of the game as its loop draws it: clear, the current screen, present.
+void GameFrame();
 
 }  // namespace bench_support

@@ -1,18 +1,16 @@
 // Frames drawn through the real backend in a real window (a private Xvfb
 // unless DISPLAY is set): 10 000 pictures, 20 000 lines, 500 polygons and
 // 50 texts a frame. Reports frames per second and GL draw calls per frame.
-// Built with the backend, not run by ./test.
+// Not run by ./test.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "bench/real_window.h"
 #include "platform/platform.h"
 #include "platform/sdl_gl/sdl_gl.h"
 #include "platform/sdl_gl/test_hooks.h"
-#include "tests/support/xvfb_server.h"
 
 namespace {
 
@@ -87,17 +85,13 @@ BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-  test_x11::XvfbServer server;
-  if (!std::getenv("DISPLAY") && !server.Start()) {
-    std::fprintf(stderr, "no display and no Xvfb\n");
-    return 1;
-  }
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!bench_support::OpenDisplay()) return 1;
   platform::Install(platform::sdl_gl::CreateBackend());
   platform::SetAppTitle("Kestrune draw benchmark");
   platform::Graphics(800, 600);
   platform::SetBlend(platform::BlendMode::Alpha);
-  benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   platform::Install(nullptr);

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "bench/journey.h"
 #include "game/game_state.h"
 #include "game/loop.h"
 #include "game/startup.h"
 #include "game/title.h"
-#include "game/train/driving_tick.h"
 #include "game/train/player.h"
 #include "game/world/node.h"
 #include "platform/headless/headless.h"
@@ -72,14 +72,9 @@ View CostliestView(long every) {
   ResetGameState();
   StartUp({});
   StartJourney();
-  backend.keys[platform::KEY_ENTER] = true;
   View best;
-  long tick = 0;
-  // The journey ends back on the title screen after the end of the line.
-  while (game.showTitle == 0 && tick < 1'000'000) {
-    backend.now += 10;
-    DrivingTick();
-    if (++tick % every != 0 || game.showTitle != 0) continue;
+  HeadlessControls controls(backend);
+  DriveJourney(controls, every, [&](long tick) {
     backend.drawCount = 0;
     DrawGame();
     if (backend.drawCount > best.draws) {
@@ -88,8 +83,7 @@ View CostliestView(long every) {
       best.draws = backend.drawCount;
       best.nearStation = NearestStation(best);
     }
-  }
-  backend.keys[platform::KEY_ENTER] = false;
+  });
   return best;
 }
 

@@ -1,6 +1,4 @@
 // The program entry: the real backend, start-up and the main loop.
-#include <vector>
-
 #include "assets/embedded_assets.h"
 #include "game/startup.h"
 #include "platform/platform.h"
@@ -11,13 +9,9 @@ int main() {
   platform::sdl_gl::ChangeToExecutableFolder();
   platform::Install(platform::sdl_gl::CreateBackend());
 
-  std::vector<EmbeddedPicture> pictures;
-  for (const EmbeddedAsset& asset : EmbeddedPictures())
-    pictures.push_back({asset.name, asset.data, asset.size});
-
   int exitCode = 0;
   try {
-    RunGame(pictures);
+    RunGame(EmbeddedPictures());
   } catch (const platform::ProgramEnd& end) {
     // ESC, "Exit" or a load failure ended the program from inside a tick (0),
     // or no window could be opened (not 0).

@@ -110,6 +110,7 @@ class SdlGlBackend final : public Backend {
     std::fflush(stdout);
   }
 
+  Window& window() { return window_; }
   Renderer& renderer() { return renderer_; }
   Mixer& mixer() { return mixer_; }
   ChunkCache& chunks() { return chunks_; }
@@ -162,6 +163,10 @@ std::size_t DrawsCulled(Backend& backend) {
 
 void SetClock(Backend& backend, std::function<std::int32_t()> clock) {
   if (SdlGlBackend* real = Real(backend)) real->SetClock(std::move(clock));
+}
+
+void HoldKey(Backend& backend, int virtualKey, bool down) {
+  if (SdlGlBackend* real = Real(backend)) real->window().Hold(virtualKey, down);
 }
 
 void UseChunkCache(Backend& backend, bool on) {

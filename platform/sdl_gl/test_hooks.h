@@ -32,6 +32,10 @@ void UseChunkCache(Backend& backend, bool on);
 ChunkStats ChunkCacheStats(Backend& backend);
 // The clock Millisecs reads from now on; an empty one is the real clock.
 void SetClock(Backend& backend, std::function<std::int32_t()> clock);
+// Holds a key (by the game's virtual-key code) down in the window's key
+// state until let go, whatever the keyboard does: a measured run drives
+// the game's own tick with it.
+void HoldKey(Backend& backend, int virtualKey, bool down);
 // Voices still playing.
 std::size_t ActiveVoices(Backend& backend);
 // Decoded length of a sound in frames (samples per channel), and its rate.

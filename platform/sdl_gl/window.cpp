@@ -110,6 +110,7 @@ void Window::Pump() {
 bool Window::KeyDown(int virtualKey) {
   Pump();
   if (!window_) return false;
+  if (held_.count(virtualKey)) return true;
   const Uint8* held = SDL_GetKeyboardState(nullptr);
   switch (virtualKey) {
     case KEY_ENTER:
@@ -123,6 +124,13 @@ bool Window::KeyDown(int virtualKey) {
     default:
       return false;
   }
+}
+
+void Window::Hold(int virtualKey, bool down) {
+  if (down)
+    held_.insert(virtualKey);
+  else
+    held_.erase(virtualKey);
 }
 
 bool Window::TakeCloseRequest() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 struct SDL_Window;
@@ -29,6 +30,8 @@ class Window {
   void Pump();
   // Whether a key is held, by the game's virtual-key code.
   bool KeyDown(int virtualKey);
+  // Holds a key down whatever the keyboard does, until let go (a test hook).
+  void Hold(int virtualKey, bool down);
   bool TakeCloseRequest();
 
   // Milliseconds since the system started, as a wrapping signed 32-bit count.
@@ -38,6 +41,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool closeRequested_ = false;
+  std::set<int> held_;  // keys held by Hold
 };
 
 }  // namespace platform::sdl_gl

@@ -83,10 +83,7 @@ class StaticPartOnTheShippedMap : public testing::Test {
   static void SetUpTestSuite() {
     ASSERT_EQ(chdir(KESTRUNE_GAME_DIR), 0);
     platform::Install(platform::sdl_gl::CreateBackend());
-    std::vector<EmbeddedPicture> pictures;
-    for (const EmbeddedAsset& asset : EmbeddedPictures())
-      pictures.push_back({asset.name, asset.data, asset.size});
-    StartUp(pictures);
+    StartUp(EmbeddedPictures());
     StartJourney();
     ASSERT_EQ(game.showTitle, 0) << "the shipped map starts a journey";
   }

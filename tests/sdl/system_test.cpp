@@ -80,6 +80,19 @@ TEST_F(SystemTest, KeysAreHeldByVirtualKeyCode) {
   EXPECT_FALSE(platform::KeyDown(65)) << "keys the game does not poll are never held";
 }
 
+// What a measured run drives the game's tick with: a key held in the key
+// state, with no keyboard, until let go.
+TEST_F(SystemTest, AKeyHeldThroughTheHookStaysDownUntilLetGo) {
+  platform::Backend& backend = platform::CurrentBackend();
+  EXPECT_FALSE(platform::KeyDown(13));
+  platform::sdl_gl::HoldKey(backend, 13, true);
+  EXPECT_TRUE(platform::KeyDown(13));
+  EXPECT_TRUE(platform::KeyDown(13)) << "still held after the events were handled again";
+  EXPECT_FALSE(platform::KeyDown(27)) << "another key is not held";
+  platform::sdl_gl::HoldKey(backend, 13, false);
+  EXPECT_FALSE(platform::KeyDown(13));
+}
+
 // b - a in the clock's wrapping 32-bit arithmetic.
 std::int32_t Since(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(b) - static_cast<std::uint32_t>(a));

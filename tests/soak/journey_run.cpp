@@ -48,9 +48,7 @@ class Clockwork {
 void StartGame(HeadlessBackend& backend) {
   backend.recordDraws = false;
   backend.now = 1000;
-  std::vector<EmbeddedPicture> pictures;
-  for (const EmbeddedAsset& asset : EmbeddedPictures()) pictures.push_back({asset.name, asset.data, asset.size});
-  StartUp(pictures);
+  StartUp(EmbeddedPictures());
 }
 
 Journey RunJourney(HeadlessBackend& backend, Driver driver, int ticksPerFrame, long maxTicks) {

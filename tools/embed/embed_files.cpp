@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     out += "\n};\n";
     table += "      {\"" + std::string(argv[i]) + "\", " + id + ", sizeof " + id + "},\n";
   }
-  out += "}  // namespace\n\nconst std::vector<EmbeddedAsset>& EmbeddedPictures() {\n"
-         "  static const std::vector<EmbeddedAsset> kPictures = {\n" + table + "  };\n  return kPictures;\n}\n";
+  out += "}  // namespace\n\nconst std::vector<EmbeddedPicture>& EmbeddedPictures() {\n"
+         "  static const std::vector<EmbeddedPicture> kPictures = {\n" + table + "  };\n  return kPictures;\n}\n";
   std::ofstream file(argv[1], std::ios::binary);
   file << out;
   return file ? 0 : 1;

@@ -1,0 +1,45 @@
+// What the measured runs in the real window share: a display to open it on,
+// the game started in it, and a journey's controls through the backend's
+// test hooks.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "bench/journey.h"
+#include "platform/platform.h"
+
+namespace bench_support {
+
+// A display for the real window: DISPLAY when set, else a private Xvfb that
+// lives as long as the program (and is DISPLAY for the processes it starts);
+// the dummy audio driver unless SDL_AUDIODRIVER names one. False, with the
+// reason on standard error, when there is none.
+bool OpenDisplay();
+
+// Installs the real backend and starts the game in it (a fresh game state,
+// the embedded pictures); ends the program through platform::End, as the
+// game does, when start-up fails. Returns the installed backend.
+platform::Backend& StartGameInWindow();
+
+// ENTER held in the window's key state; the backend's clock set to the
+// driver's reading.
+class WindowControls final : public JourneyControls {
+ public:
+  explicit WindowControls(platform::Backend& backend) : backend_(backend) {}
+  void HoldEnter(bool down) override;
+  void SetClock(std::int32_t ms) override;
+  void ReleaseClock() override;
+
+ private:
+  platform::Backend& backend_;
+  std::int32_t now_ = 0;
+  bool owned_ = false;
+};
+
+// The game prints its debug lines on standard output: they go to /dev/null
+// from now on, and the figures to the stream returned, which writes where
+// standard output went before. Null when that fails.
+FILE* FiguresOut();
+
+}  // namespace bench_support
