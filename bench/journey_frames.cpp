@@ -15,9 +15,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The camera follows the lead car from its first update, so the first frame
-// after the map is read jumps to a view none of whose chunks the start could
-// know; the worst of the frames after this tick is shown beside the worst.
+// The journey's first second renders the chunks of its first windows; the
+// worst of the frames after this tick is shown beside the worst.
 constexpr long kCameraSettled = 100;
 
 std::string Near(const View& view) {

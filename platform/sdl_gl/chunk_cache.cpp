@@ -177,10 +177,7 @@ bool ChunkCache::Show(const StaticKey& key, const DrawState& entry, const Static
   if (!enabled_ || !Ready() || !windowBlank || !key.keepable || entry.rotation != 0.0f ||
       !inRange(view) || !inRange(key.next))
     return false;
-  if (!SameGeneration(key, entry)) {
-    policy_->Forget();
-    ++stats_.renewals;
-  }
+  if (!SameGeneration(key, entry)) policy_->Forget();
   const ChunkPlan plan = policy_->Plan(view, key.next);
   for (const ChunkBlock& block : plan.blocks) Render(block, paint);
   stats_.lastCaughtUp = plan.missingInView;

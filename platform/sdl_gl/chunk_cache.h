@@ -18,7 +18,6 @@ struct ChunkStats {
   std::size_t lastPainted = 0;  // chunks rendered while it was drawn
   std::size_t lastCaughtUp = 0;  // of them, chunks in view that were missing
   double lastPaintMs = 0.0;     // spent rendering them
-  std::size_t renewals = 0;     // times every chunk was let go (a new journey or drawing state)
 };
 
 class ChunkCache {
