@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "game/game_state.h"
@@ -12,16 +13,13 @@
 
 namespace bench_support {
 
-// The items of the tiles that overlap the window (widened by 200 units a
-// side) with the camera centred on (x, y).
+// The items of the tiles drawn with the camera centred on (x, y).
 inline std::size_t ItemsInView(float x, float y) {
-  const float left = x - 400.0f - 200.0f, right = x + 400.0f + 200.0f;
-  const float top = y - 300.0f - 200.0f, bottom = y + 300.0f + 200.0f;
+  const auto left = static_cast<std::int64_t>(x) - TTile::kViewWidth / 2;
+  const auto top = static_cast<std::int64_t>(y) - TTile::kViewHeight / 2;
   std::size_t items = 0;
   for (const auto& tile : TTile::list) {
-    const float tx = static_cast<float>(tile->x) * 1000.0f;
-    const float ty = static_cast<float>(tile->y) * 1000.0f;
-    if (tx + 1000.0f < left || tx > right || ty + 1000.0f < top || ty > bottom) continue;
+    if (!tile->Reaches(left, top, TTile::kViewWidth, TTile::kViewHeight)) continue;
     items += tile->bottomPolygons.size() + tile->roads.size() + tile->rails.size() +
              tile->rivers.size() + tile->polygons.size() + tile->objects.size() +
              tile->topObjects.size() + tile->tunnelObjects.size();
