@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Every way out of the program, many times, in the normal build (build) and in
+# the AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan), with
+# every core kept busy beside it; prints the runs and failures per way out and
+# build. Each failure's account (how the program ended, what it wrote) goes to
+# build*/ways-out-stress.log.
+#
+#   scripts/ways-out-stress.sh [-n RUNS] [-l LOOPS] [-j PLAYERS] [--cold] [--no-sound]
+#                              [normal|sanitizer]... [-- WAY...]
+#
+# -n   runs of each way out in each build (50)
+# -l   busy loops beside the runs (one a core); 0 for none
+# -j   players at once, each on an X server of its own (4)
+# --cold      a fresh Xvfb and an empty shader cache for every run
+# --no-sound  the program opens no sound device (by default SDL's dummy one)
+# WAY  only these ways out (kestrune_ways_out names them)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+runs=50
+loops="$(nproc)"
+players=4
+options=()
+builds=()
+ways=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -n) runs="$2"; shift 2 ;;
+    -l) loops="$2"; shift 2 ;;
+    -j) players="$2"; shift 2 ;;
+    --cold|--no-sound) options+=("$1"); shift ;;
+    normal|sanitizer) builds+=("$1"); shift ;;
+    --) shift; ways=("$@"); break ;;
+    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+  esac
+done
+[ "${#builds[@]}" -gt 0 ] || builds=(normal sanitizer)
+
+scripts/setup.sh
+
+# The busy loops end with their build's runs, also when those are broken off.
+load=()
+stop_load() {
+  for pid in "${load[@]}"; do kill "$pid" 2>/dev/null || true; done
+  load=()
+}
+
+status=0
+for build in "${builds[@]}"; do
+  # Each build in a shell of its own, so the sanitizer options stay with it.
+  (
+    trap stop_load EXIT
+    if [ "$build" = sanitizer ]; then
+      dir=build-asan
+      cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
+      . scripts/sanitizer-env.sh
+    else
+      dir=build
+      cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    cmake --build "$dir" -j "$(nproc)" --target kestrune_ways_out kestrune_content >/dev/null
+
+    work="$(mktemp -d)"
+    # The runs split between the players; the last takes what is left over.
+    share=$(( (runs + players - 1) / players ))
+    left="$runs"
+    pids=()
+    for ((p = 1; p <= players && left > 0; p++)); do
+      n=$(( left < share ? left : share ))
+      left=$(( left - n ))
+      "$dir/tests/e2e/kestrune_ways_out" --runs "$n" "${options[@]}" "${ways[@]}" \
+        >"$work/summary.$p" 2>"$work/failures.$p" &
+      pids+=($!)
+    done
+    for ((i = 0; i < loops; i++)); do
+      sh -c 'while :; do :; done' &
+      load+=($!)
+    done
+    start=$(date +%s)
+    failed=0
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+    stop_load
+    cat "$work"/failures.* >"$dir/ways-out-stress.log"
+    echo "ways-out-stress: $build build, $loops busy loops, $players players," \
+      "${options[*]:-warm, dummy sound device}, $(( $(date +%s) - start )) s"
+    # Each player prints "WAY runs N failures M"; add them up per way.
+    awk '{ if (!($1 in runs)) order[++n] = $1; runs[$1] += $3; fails[$1] += $5 }
+         END { for (i = 1; i <= n; i++) printf "  %-18s runs %4d  failures %4d\n", order[i], runs[order[i]], fails[order[i]] }' \
+      "$work"/summary.*
+    [ "$failed" -eq 0 ] || echo "  failures' accounts: $dir/ways-out-stress.log"
+    rm -rf "$work"
+    exit "$failed"
+  ) || status=1
+done
+exit "$status"
