@@ -16,6 +16,7 @@ namespace {
 
 struct Box {
   double left, top, right, bottom;
+  // An empty box (left above right) is held by every box.
   bool Holds(const Box& b) const {
     return b.left >= left && b.right <= right && b.top >= top && b.bottom <= bottom;
   }
@@ -25,14 +26,15 @@ struct Box {
 // it is `bound` to them: an item at a point that is not a number, or drawn
 // without regard to the camera, might be anywhere.
 struct Cover {
-  std::vector<Box> spots;
+  Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};  // nothing yet
   bool bound = true;
   void Take(double x, double y, double spread) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
       bound = false;
       return;
     }
-    spots.push_back({x - spread, y - spread, x + spread, y + spread});
+    box = {std::min(box.left, x - spread), std::min(box.top, y - spread),
+           std::max(box.right, x + spread), std::max(box.bottom, y + spread)};
   }
 };
 
@@ -92,9 +94,7 @@ void Judge(const List& items, const Box& square, StaticMapJudgement& judgement) 
     if (!item) continue;
     ++judgement.items;
     const Cover cover = CoverOf(*item);
-    const bool within = cover.bound && std::all_of(cover.spots.begin(), cover.spots.end(),
-                                                   [&](const Box& b) { return square.Holds(b); });
-    judgement.beyondReach += !within;
+    judgement.beyondReach += !(cover.bound && square.Holds(cover.box));
   }
 }
 
@@ -146,6 +146,6 @@ platform::StaticKey StaticKeyNow() {
   if (game.leadCar && game.leadCar->coord)
     game.leadCar->CameraOn(key.next.cameraX, key.next.cameraY);
   key.journey = keyed.journey;
-  key.keepable = keyed.journey != 0 && keyed.keepable;
+  key.keepable = keyed.keepable;  // false until a map is judged
   return key;
 }
