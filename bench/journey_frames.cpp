@@ -39,11 +39,6 @@ double Most(const std::vector<double>& values) {
 
 }  // namespace
 
-ChunkWork LastFrameChunkWork(platform::Backend& backend) {
-  const platform::sdl_gl::ChunkStats stats = platform::sdl_gl::ChunkCacheStats(backend);
-  return {stats.lastFromChunks, stats.lastPainted, stats.lastCaughtUp, stats.lastPaintMs};
-}
-
 JourneyFigures MeasureJourney(platform::Backend& backend, long every) {
   JourneyFigures j;
   j.every = every;
@@ -61,7 +56,8 @@ JourneyFigures MeasureJourney(platform::Backend& backend, long every) {
     const auto from = Clock::now();
     GameFrame();
     const double ms = MsSince(from);
-    j.frames.push_back({ms, tick, game.darkness != darkness, LastFrameChunkWork(backend)});
+    j.frames.push_back(
+        {ms, tick, game.darkness != darkness, platform::sdl_gl::ChunkCacheStats(backend)});
     darkness = game.darkness;
     if (ms > worst) {
       worst = ms;
@@ -109,11 +105,11 @@ void PrintJourney(FILE* out, const JourneyFigures& j) {
   std::vector<double> perChunk;
   std::size_t rendering = 0, mostRendered = 0, direct = 0;
   for (const JourneyFrame& frame : j.frames) {
-    direct += !frame.chunks.fromChunks;
-    if (frame.chunks.rendered == 0) continue;
+    direct += !frame.chunks.lastFromChunks;
+    if (frame.chunks.lastPainted == 0) continue;
     ++rendering;
-    mostRendered = std::max(mostRendered, frame.chunks.rendered);
-    perChunk.push_back(frame.chunks.renderMs / static_cast<double>(frame.chunks.rendered));
+    mostRendered = std::max(mostRendered, frame.chunks.lastPainted);
+    perChunk.push_back(frame.chunks.lastPaintMs / static_cast<double>(frame.chunks.lastPainted));
   }
   std::fprintf(out,
                "  chunks rendered in %zu frames (at most %zu in one, %.2f ms a chunk at the median); "
@@ -127,9 +123,9 @@ void PrintJourney(FILE* out, const JourneyFigures& j) {
                     "missing in view; tick):\n   ");
   for (std::size_t i = 0; i < shown; ++i) {
     const JourneyFrame& f = slowest[i];
-    std::fprintf(out, " %.2f (%.2f; %zu, %zu; tick %ld%s%s)", f.ms, f.chunks.renderMs, f.chunks.rendered,
-                 f.chunks.missing, f.tick, f.darknessStep ? ", darkness step" : "",
-                 f.chunks.fromChunks ? "" : ", drawn directly");
+    std::fprintf(out, " %.2f (%.2f; %zu, %zu; tick %ld%s%s)", f.ms, f.chunks.lastPaintMs,
+                 f.chunks.lastPainted, f.chunks.lastCaughtUp, f.tick, f.darknessStep ? ", darkness step" : "",
+                 f.chunks.lastFromChunks ? "" : ", drawn directly");
   }
   std::fprintf(out, "\n");
 }

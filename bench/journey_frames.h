@@ -9,24 +9,15 @@
 
 #include "bench/view.h"
 #include "platform/platform.h"
+#include "platform/sdl_gl/test_hooks.h"
 
 namespace bench_support {
-
-// What the static part of the driving screen did in the frame drawn last.
-struct ChunkWork {
-  bool fromChunks = false;   // composed from kept chunks, else drawn directly
-  std::size_t rendered = 0;  // chunks rendered for the frame
-  std::size_t missing = 0;   // of them, chunks in view that were not kept
-  double renderMs = 0.0;     // time spent rendering them
-};
-// The one place the measuring code reads the chunk cache's statistics.
-ChunkWork LastFrameChunkWork(platform::Backend& backend);
 
 struct JourneyFrame {
   double ms = 0.0;
   long tick = 0;
   bool darknessStep = false;  // the frame shows a darkness the one before did not
-  ChunkWork chunks;
+  platform::sdl_gl::ChunkStats chunks;  // what its static part did
 };
 
 struct JourneyFigures {
