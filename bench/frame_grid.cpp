@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/densest_station.h"
+#include "tests/support/densest_station.h"
 #include "bench/game_folder.h"
 #include "bench/options.h"
 #include "bench/real_window.h"
 #include "game/game_state.h"
 #include "game/loop.h"
 #include "game/title.h"
+#include "game/train/player.h"
 #include "platform/sdl_gl/sdl_gl.h"
 #include "platform/sdl_gl/test_hooks.h"
 
@@ -40,9 +41,9 @@ std::vector<Camera> Grid() {
     if (node->special == kStopPoint || node->special == kServedStop) stops.push_back(node.get());
   for (std::size_t i = 0; i < stops.size(); ++i) {
     const TNode& node = *stops[i];
-    grid.push_back({"stop" + std::to_string(i), static_cast<std::int32_t>(node.coord->x - 400.0f),
-                    static_cast<std::int32_t>(node.coord->y - 300.0f),
-                    static_cast<std::int32_t>(i % 10), &node});
+    Camera camera{"stop" + std::to_string(i), 0, 0, static_cast<std::int32_t>(i % 10), &node};
+    TPlayer::CameraOn(node.coord->x, node.coord->y, camera.x, camera.y);
+    grid.push_back(camera);
   }
   // Forty nodes spread along the line, each darkness in turn.
   const std::size_t step = std::max<std::size_t>(1, TNode::list.Size() / 40);
@@ -50,13 +51,13 @@ std::vector<Camera> Grid() {
   std::int32_t d = 0;
   for (const auto& node : TNode::list) {
     if (i++ % step != 0) continue;
-    grid.push_back({"node" + std::to_string(i - 1),
-                    static_cast<std::int32_t>(node->coord->x - 400.0f),
-                    static_cast<std::int32_t>(node->coord->y - 300.0f), d});
+    Camera camera{"node" + std::to_string(i - 1), 0, 0, d};
+    TPlayer::CameraOn(node->coord->x, node->coord->y, camera.x, camera.y);
+    grid.push_back(camera);
     d = (d + 1) % 10;
   }
   std::size_t items = 0;
-  if (auto densest = bench_support::DensestStation(items)) {
+  if (auto densest = test_map::DensestStation(items)) {
     const std::int32_t tx = static_cast<std::int32_t>(densest->coord->x) / 1000 * 1000;
     const std::int32_t ty = static_cast<std::int32_t>(densest->coord->y) / 1000 * 1000;
     for (std::int32_t dx : {-1200, -1, 0, 1, 200, 201})
@@ -101,7 +102,7 @@ int Write(const fs::path& folder, bool glLines) {
   StartJourney();
   int written = 1;
   for (const Camera& camera : Grid()) {
-    if (camera.train) bench_support::PlaceTrainAt(*camera.train);
+    if (camera.train) test_map::PlaceTrainAt(*camera.train);
     game.cameraX = camera.x;
     game.cameraY = camera.y;
     game.darkness = camera.darkness;

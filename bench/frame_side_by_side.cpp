@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
-#include "bench/densest_station.h"
+#include "tests/support/densest_station.h"
 #include "bench/fresh_process.h"
 #include "bench/game_folder.h"
 #include "bench/journey_frames.h"
@@ -166,12 +166,12 @@ int RunMeasures(int reps, double seconds, long every, bool chunks, const std::st
   StartUp(EmbeddedPictures());
   StartJourney();
   std::size_t items = 0;
-  const auto station = DensestStation(items);
+  const auto station = test_map::DensestStation(items);
   if (!station) {
     std::fprintf(stderr, "no station on the line\n");
     return 1;
   }
-  PlaceTrainAt(*station);
+  test_map::PlaceTrainAt(*station);
   const View densest = CaptureView();
   const std::string densestName = TNode::GetStationName(station.get());
   const RecordedFrame recorded = RecordGameFrame(headless);

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench/densest_station.h"
+#include "tests/support/densest_station.h"
 #include "bench/game_folder.h"
 #include "bench/view.h"
 #include "game/game_state.h"
@@ -68,12 +68,12 @@ void BM_DrivingFrameAtDensestStation(benchmark::State& state) {
   if (!backend) return;
   StartJourney();
   std::size_t items = 0;
-  auto station = bench_support::DensestStation(items);
+  auto station = test_map::DensestStation(items);
   if (!station) {
     state.SkipWithError("the line has no station");
     return;
   }
-  bench_support::PlaceTrainAt(*station);
+  test_map::PlaceTrainAt(*station);
   MeasureFrames(state, *backend);
   state.counters["items_in_view"] = static_cast<double>(items);
 }

@@ -16,9 +16,9 @@ namespace {
 
 TPlayer* CarAt(std::size_t i) { return i == 0 ? game.leadCar.get() : game.cars[i - 1].get(); }
 
-// The name of the stop point nearest the window's centre.
+// The name of the stop point nearest the lead car.
 std::string NearestStation(const View& view) {
-  const double cx = view.cameraX + 400.0, cy = view.cameraY + 300.0;
+  const double cx = view.cars[0].x, cy = view.cars[0].y;
   const TNode* nearest = nullptr;
   double best = 0.0;
   for (const auto& node : TNode::specialNodes) {

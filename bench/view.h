@@ -19,7 +19,7 @@ struct View {
   float speed = 0.0f;
   std::array<Car, 6> cars;  // the lead car first
   std::string nextStation;  // as the dashboard names it
-  std::string nearStation;  // the station whose stop point is nearest the view
+  std::string nearStation;  // the station whose stop point is nearest the lead car
   long tick = 0;            // ticks into the journey where it was seen
   std::size_t draws = 0;    // platform draw calls of one frame there
 };

@@ -116,14 +116,8 @@ StaticMapJudgement JudgeStaticMap() {
   for (const std::shared_ptr<TTile>& tile : TTile::list) {
     if (!tile) continue;
     const Box square = WidenedSquare(*tile);
-    Judge(tile->bottomPolygons, square, judgement);
-    Judge(tile->polygons, square, judgement);
-    Judge(tile->roads, square, judgement);
-    Judge(tile->rails, square, judgement);
-    Judge(tile->rivers, square, judgement);
-    Judge(tile->objects, square, judgement);
-    Judge(tile->topObjects, square, judgement);
-    Judge(tile->tunnelObjects, square, judgement);
+    tile->ForEachList(
+        [&](const auto& items, TTile::Pass) { Judge(items, square, judgement); });
   }
   return judgement;
 }

@@ -80,8 +80,12 @@ void TPlayer::Update() {
 }
 
 void TPlayer::CameraOn(std::int32_t& x, std::int32_t& y) const {
-  x = train::TruncToInt(coord->x - 400.0f);
-  y = train::TruncToInt(coord->y - 300.0f);
+  CameraOn(coord->x, coord->y, x, y);
+}
+
+void TPlayer::CameraOn(float x, float y, std::int32_t& cameraX, std::int32_t& cameraY) {
+  cameraX = train::TruncToInt(x - 400.0f);
+  cameraY = train::TruncToInt(y - 300.0f);
 }
 
 void TPlayer::Draw() {

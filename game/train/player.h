@@ -29,6 +29,8 @@ class TPlayer {
   // The camera that keeps this car at window position (400, 300), as the
   // lead car's update sets it.
   void CameraOn(std::int32_t& x, std::int32_t& y) const;
+  // The same camera for a car standing at world point (x, y).
+  static void CameraOn(float x, float y, std::int32_t& cameraX, std::int32_t& cameraY);
 
   // Places the six cars on the rail line. False when the line has no start
   // node (fewer than initialNode nodes): nothing is placed then.

@@ -222,17 +222,16 @@ const std::vector<TTile*>& TTile::VisibleTiles() {
 void TTile::DrawBottomLayer(const std::function<bool(const TTile&)>& keep) {
   for (TTile* tile : VisibleTiles()) {
     if (keep && !keep(*tile)) continue;
-    // Within a tile the layers stack in this order; a later tile covers an
-    // earlier one whatever the layers.
-    tile->DrawBottomPolygons();
-    tile->DrawRivers();
-    tile->DrawRoads();
-    tile->DrawPolygons();
-    tile->DrawObjects();
-    tile->DrawRails();
-    tile->DrawTopObjects();
-    tile->DrawTunnelObjects();
+    // Within a tile the layers stack in the order of its lists; a later tile
+    // covers an earlier one whatever the layers.
+    tile->ForEachList([tile](const auto&, Pass pass) { (tile->*pass)(); });
   }
+}
+
+std::size_t TTile::ItemCount() const {
+  std::size_t items = 0;
+  ForEachList([&items](const auto& list, Pass) { items += list.size(); });
+  return items;
 }
 
 void TTile::DrawTopLayer() {

@@ -2,6 +2,7 @@
 // map items and draws them in layer passes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +55,25 @@ class TTile {
   void DrawObjects();
   void DrawTopObjects();
   void DrawTunnelObjects();
+
+  using Pass = void (TTile::*)();
+  // Calls `visit(items, pass)` for each of the eight lists with the pass that
+  // draws it, in the order the bottom layer stacks them. Every walk over a
+  // tile's items (its drawing, the judging of a map, the items in a view)
+  // goes through here, so no list that is drawn is left out of the others.
+  template <class Visit>
+  void ForEachList(Visit&& visit) const {
+    visit(bottomPolygons, &TTile::DrawBottomPolygons);
+    visit(rivers, &TTile::DrawRivers);
+    visit(roads, &TTile::DrawRoads);
+    visit(polygons, &TTile::DrawPolygons);
+    visit(objects, &TTile::DrawObjects);
+    visit(rails, &TTile::DrawRails);
+    visit(topObjects, &TTile::DrawTopObjects);
+    visit(tunnelObjects, &TTile::DrawTunnelObjects);
+  }
+  // The items of the eight lists.
+  std::size_t ItemCount() const;
 
   // A tile stands for the square of kSize units a side at kSize times its
   // indices, and is drawn while that square, widened by kReach units on every

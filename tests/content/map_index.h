@@ -130,14 +130,9 @@ class DrawOrder {
   DrawOrder() {
     int n = 0;
     TTile::list.ForEach([&](const std::shared_ptr<TTile>& t) {
-      for (const auto& s : t->roads) order_[s.get()] = n;
-      for (const auto& s : t->rails) order_[s.get()] = n;
-      for (const auto& s : t->rivers) order_[s.get()] = n;
-      for (const auto& p : t->bottomPolygons) order_[p.get()] = n;
-      for (const auto& p : t->polygons) order_[p.get()] = n;
-      for (const auto& o : t->objects) order_[o.get()] = n;
-      for (const auto& o : t->topObjects) order_[o.get()] = n;
-      for (const auto& o : t->tunnelObjects) order_[o.get()] = n;
+      t->ForEachList([&](const auto& items, TTile::Pass) {
+        for (const auto& item : items) order_[item.get()] = n;
+      });
       ++n;
     });
   }

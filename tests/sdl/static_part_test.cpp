@@ -24,11 +24,13 @@
 #include "game/game_state.h"
 #include "game/startup.h"
 #include "game/title.h"
+#include "game/train/player.h"
 #include "game/train/tunnel_sound.h"
 #include "game/world/node.h"
 #include "game/world/tile.h"
 #include "platform/sdl_gl/sdl_gl.h"
 #include "platform/sdl_gl/test_hooks.h"
+#include "tests/support/densest_station.h"
 
 namespace {
 
@@ -161,42 +163,33 @@ class StaticPartOnTheShippedMap : public testing::Test {
 
   // The station whose view holds the most map items.
   static const TNode* Busiest() {
-    const TNode* best = nullptr;
-    std::size_t most = 0;
-    for (const auto& node : TNode::list) {
-      if (node->special != kStopPoint) continue;
-      std::size_t items = 0;
-      const std::int64_t x = static_cast<std::int64_t>(node->coord->x) - 400;
-      const std::int64_t y = static_cast<std::int64_t>(node->coord->y) - 300;
-      for (const auto& tile : TTile::list) {
-        if (!tile->Reaches(x, y, TTile::kViewWidth, TTile::kViewHeight)) continue;
-        items += tile->roads.size() + tile->rails.size() + tile->objects.size() +
-                 tile->polygons.size() + tile->bottomPolygons.size();
-      }
-      if (!best || items > most) best = node.get(), most = items;
-    }
-    return best;
+    std::size_t items = 0;
+    return test_map::DensestStation(items).get();
   }
 
-  static void LookAt(float x, float y) {
-    game.cameraX = static_cast<std::int32_t>(std::floor(x)) - 400;
-    game.cameraY = static_cast<std::int32_t>(std::floor(y)) - 300;
-  }
+  static void LookAt(float x, float y) { TPlayer::CameraOn(x, y, game.cameraX, game.cameraY); }
 };
 
 TEST_F(StaticPartOnTheShippedMap, EveryDarknessOverAGridOfCameras) {
   const TNode* busiest = Busiest();
   ASSERT_NE(busiest, nullptr);
-  const std::int32_t bx = static_cast<std::int32_t>(busiest->coord->x);
-  const std::int32_t by = static_cast<std::int32_t>(busiest->coord->y);
+  const float bx = busiest->coord->x, by = busiest->coord->y;
   // A tile corner below the station, and cameras just either side of it.
-  const std::int32_t tx = (bx + 500) / 1000 * 1000, ty = (by / 1000 + 1) * 1000;
-  const struct {
+  const std::int32_t tx = (static_cast<std::int32_t>(bx) + 500) / 1000 * 1000;
+  const std::int32_t ty = (static_cast<std::int32_t>(by) / 1000 + 1) * 1000;
+  struct Camera {
     std::int32_t x, y;
     const char* what;
-  } cameras[] = {
-      {bx - 400, by - 300, "the busiest station"},
-      {tx - 400, ty - 300, "a tile corner mid-window"},
+  };
+  // The camera with the lead car at a world point.
+  auto on = [](float x, float y, const char* what) {
+    Camera camera{0, 0, what};
+    TPlayer::CameraOn(x, y, camera.x, camera.y);
+    return camera;
+  };
+  const Camera cameras[] = {
+      on(bx, by, "the busiest station"),
+      on(static_cast<float>(tx), static_cast<float>(ty), "a tile corner mid-window"),
       {tx, ty, "a tile corner at the window's corner"},
       {tx - 1, ty + 1, "a unit off a tile corner"},
       {tx - 800, ty - 600, "a tile corner at the far corner"},
