@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "tests/support/densest_station.h"
+#include "bench/failing.h"
 #include "bench/game_folder.h"
 #include "bench/options.h"
 #include "bench/real_window.h"
@@ -21,6 +22,7 @@
 #include "game/train/player.h"
 #include "platform/sdl_gl/sdl_gl.h"
 #include "platform/sdl_gl/test_hooks.h"
+#include "tests/support/densest_station.h"
 
 namespace {
 
@@ -69,10 +71,12 @@ std::vector<Camera> Grid() {
   return grid;
 }
 
-bool Save(const fs::path& path, const std::vector<std::uint8_t>& pixels) {
+void Save(const fs::path& path, const std::vector<std::uint8_t>& pixels) {
+  if (pixels.empty()) bench_support::Fail("no frame was read back for " + path.string());
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-  return static_cast<bool>(out);
+  out.close();
+  if (!out) bench_support::Fail("could not write " + path.string());
 }
 
 std::vector<std::uint8_t> Load(const fs::path& path) {
@@ -89,17 +93,19 @@ std::vector<std::uint8_t> Shot() {
 }
 
 int Write(const fs::path& folder, bool glLines) {
-  if (!bench_support::OpenDisplay()) return 1;
-  const fs::path out = fs::absolute(folder);
-  fs::create_directories(out);
-  if (!bench_support::EnterGameFolder()) {
-    std::fprintf(stderr, "no game folder\n");
-    return 1;
-  }
+  // The folder first: a run that cannot save its frames has nothing to show.
+  std::error_code error;
+  const fs::path out = fs::absolute(folder, error);
+  if (!error) fs::create_directories(out, error);
+  if (error || !fs::is_directory(out))
+    bench_support::Fail("cannot make the folder " + folder.string() +
+                        (error ? ": " + error.message() : ": a file is in the way"));
+  bench_support::OpenDisplay();
+  bench_support::EnterGameFolder();
   platform::Backend& backend = bench_support::StartGameInWindow();
   platform::sdl_gl::DrawLinesAsGlLines(backend, glLines);
   Save(out / "title.rgba", Shot());
-  StartJourney();
+  bench_support::StartMeasuredJourney();
   int written = 1;
   for (const Camera& camera : Grid()) {
     if (camera.train) test_map::PlaceTrainAt(*camera.train);
@@ -110,23 +116,37 @@ int Write(const fs::path& folder, bool glLines) {
     Save(out / (camera.name + "_d" + std::to_string(camera.darkness) + ".rgba"), Shot());
     ++written;
   }
-  platform::Install(nullptr);
   std::printf("%d frames written\n", written);
   return 0;
 }
 
+// The views of a folder: its RGBA files by name.
+std::set<fs::path> Views(const fs::path& folder) {
+  std::set<fs::path> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".rgba") names.insert(entry.path().filename());
+  return names;
+}
+
 int Compare(const fs::path& a, const fs::path& b, double percent, int levels) {
-  std::vector<fs::path> names;
-  for (const auto& entry : fs::directory_iterator(a))
-    if (entry.path().extension() == ".rgba") names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
+  const std::set<fs::path> inA = Views(a), inB = Views(b);
+  std::set<fs::path> names = inA;
+  names.insert(inB.begin(), inB.end());
+  if (names.empty())
+    bench_support::Fail("no views to compare: neither folder holds an .rgba file");
   bool failed = false;
+  std::size_t compared = 0;
   long long allPixels = 0, allDiffering = 0;
   int worstLevel = 0;
   for (const fs::path& name : names) {
+    if (!inA.count(name) || !inB.count(name)) {
+      std::printf("%-28s only in %s  OVER\n", name.c_str(), (inA.count(name) ? a : b).c_str());
+      failed = true;
+      continue;
+    }
     const std::vector<std::uint8_t> x = Load(a / name), y = Load(b / name);
-    if (x.size() != y.size() || x.empty()) {
-      std::printf("%-28s missing or of another size\n", name.c_str());
+    if (x.size() != y.size() || x.empty() || x.size() % 4 != 0) {
+      std::printf("%-28s empty, unreadable or of another size  OVER\n", name.c_str());
       failed = true;
       continue;
     }
@@ -142,6 +162,7 @@ int Compare(const fs::path& a, const fs::path& b, double percent, int levels) {
     const double share = 100.0 * static_cast<double>(differing) / static_cast<double>(pixels);
     const bool bad = share > percent || most > levels;
     failed |= bad;
+    ++compared;
     allPixels += pixels;
     allDiffering += differing;
     worstLevel = std::max(worstLevel, most);
@@ -149,9 +170,11 @@ int Compare(const fs::path& a, const fs::path& b, double percent, int levels) {
       std::printf("%-28s %7lld pixels differ (%.4f %%), by at most %d%s\n", name.c_str(), differing,
                   share, most, bad ? "  OVER" : "");
   }
-  std::printf("%zu frames: %lld of %lld pixels differ (%.4f %%), by at most %d levels: %s\n",
-              names.size(), allDiffering, allPixels,
-              allPixels ? 100.0 * static_cast<double>(allDiffering) / static_cast<double>(allPixels) : 0.0,
+  std::printf("%zu of %zu views compared: %lld of %lld pixels differ (%.4f %%), by at most %d "
+              "levels: %s\n",
+              compared, names.size(), allDiffering, allPixels,
+              allPixels ? 100.0 * static_cast<double>(allDiffering) / static_cast<double>(allPixels)
+                        : 0.0,
               worstLevel, failed ? "over the limits" : "within the limits");
   return failed ? 1 : 0;
 }
@@ -163,15 +186,25 @@ int main(int argc, char** argv) {
       "write FOLDER [--gl-lines] | compare FOLDER_A FOLDER_B [PERCENT [LEVELS]]",
       "Whole frames of the shipped map written by one build and compared with another's, pixel "
       "by pixel.\n  write    one RGBA file a view into FOLDER\n"
-      "  compare  fails when more than PERCENT (0.1) of a view's pixels differ, or any by more "
-      "than LEVELS (16)");
+      "  compare  fails when a view is in one folder only, when more than PERCENT (0.1) of a "
+      "view's\n           pixels differ, or any by more than LEVELS (16)");
   options.Switch("--gl-lines", "write: lines drawn by GL_LINES itself, to compare them with their triangles");
   options.Parse(argc, argv);
   const std::vector<std::string>& words = options.Words();
   const std::string mode = words.empty() ? "" : words[0];
-  if (mode == "write" && words.size() == 2) return Write(words[1], options.On("--gl-lines"));
-  if (mode == "compare" && words.size() >= 3 && words.size() <= 5 && !options.On("--gl-lines"))
-    return Compare(words[1], words[2], words.size() > 3 ? std::atof(words[3].c_str()) : 0.1,
-                   words.size() > 4 ? std::atoi(words[4].c_str()) : 16);
+  if (mode == "write" && words.size() == 2) {
+    const bool glLines = options.On("--gl-lines");
+    return bench_support::Guarded([&] { return Write(words[1], glLines); });
+  }
+  if (mode == "compare" && words.size() >= 3 && words.size() <= 5 && !options.On("--gl-lines")) {
+    for (std::size_t i : {1, 2})
+      if (std::error_code error; !fs::is_directory(words[i], error))
+        options.Refuse("no folder " + words[i]);
+    const double percent =
+        words.size() > 3 ? options.RealOf("PERCENT", words[3], 0.0, 100.0) : 0.1;
+    const int levels =
+        words.size() > 4 ? static_cast<int>(options.WholeOf("LEVELS", words[4], 0, 255)) : 16;
+    return bench_support::Guarded([&] { return Compare(words[1], words[2], percent, levels); });
+  }
   options.Refuse(mode.empty() ? "write or compare?" : "wrong arguments for " + mode);
 }

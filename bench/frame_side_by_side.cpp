@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
-#include "tests/support/densest_station.h"
+#include "bench/failing.h"
 #include "bench/fresh_process.h"
 #include "bench/game_folder.h"
 #include "bench/journey_frames.h"
@@ -30,6 +30,7 @@
 #include "game/title.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl_gl/test_hooks.h"
+#include "tests/support/densest_station.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ void PrintSpread(const char* what, const Spread& s, const char* unit) {
 }
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  if (FILE* file = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  const bool written = file && !bytes.empty() &&
+                       std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if ((file && std::fclose(file) != 0) || !written) Fail("could not write " + path);
 }
 
 // A fresh process: start-up to the first frame, and with "journey" a whole
@@ -61,7 +62,7 @@ int RunFreshProcess(const std::string& mode, long every, bool chunks) {
   std::fprintf(out, "title_uploads %zu\n", platform::sdl_gl::TextureUploads(backend));
   std::fprintf(out, "title_upload_bytes %zu\n", platform::sdl_gl::TextureBytesUploaded(backend));
   if (mode == "journey") {
-    StartJourney();
+    StartMeasuredJourney();
     WindowControls controls(backend);
     const long ticks = DriveJourney(controls, every, [](long) { GameFrame(); });
     std::fprintf(out, "journey_ticks %ld\n", ticks);
@@ -132,20 +133,25 @@ void SideBySide(platform::Backend& real, const View& densest, const View& costli
 }
 
 // Start-up to the first frame, run after run, and the peak memory of a
-// whole journey, each in a process of its own.
+// whole journey, each in a process of its own, on this run's game folder.
 void FreshProcesses(int startups, long every, bool chunks) {
-  const std::string common =
-      " --every " + std::to_string(every) + " --chunks " + (chunks ? "on" : "off");
+  auto args = [&](const char* only) {
+    return std::vector<std::string>{"--only", only, "--every", std::to_string(every), "--chunks",
+                                    chunks ? "on" : "off"};
+  };
+  const std::vector<std::string> env{"KESTRUNE_GAME_DIR=" + GameFolder().string()};
   std::vector<double> startMs;
-  double titleUploads = -1, titleBytes = -1;
+  double titleUploads = 0, titleBytes = 0;
   for (int i = 0; i < startups; ++i) {
-    const std::vector<double> v = FreshProcessValues(
-        "--only startup" + common, {"startup_ms", "title_uploads", "title_upload_bytes"});
+    const std::vector<double> v =
+        FreshProcessValues(args("startup"), {"startup_ms", "title_uploads", "title_upload_bytes"},
+                           env, std::chrono::minutes(2));
     startMs.push_back(v[0]);
     titleUploads = v[1];
     titleBytes = v[2];
   }
-  const std::vector<double> journey = FreshProcessValues("--only journey" + common, {"maxrss_kib"});
+  const std::vector<double> journey =
+      FreshProcessValues(args("journey"), {"maxrss_kib"}, env, std::chrono::minutes(30));
   std::fprintf(out, "\nfresh processes\n");
   if (!startMs.empty()) {
     std::fprintf(out, "                                                      min    median       max\n");
@@ -158,19 +164,17 @@ void FreshProcesses(int startups, long every, bool chunks) {
 }
 
 // The side by side and the journey in this process.
-int RunMeasures(int reps, double seconds, long every, bool chunks, const std::string& shots) {
+void RunMeasures(int reps, double seconds, long every, bool chunks, const std::string& shots) {
   // The views, chosen over the headless backend; the densest frame recorded there.
   const View costliest = CostliestView();
-  auto& headless = platform::headless::InstallHeadless();
+  auto& headless = InstallMeasuringHeadless();
+  headless.recordDraws = true;  // the densest frame is recorded
   ResetGameState();
   StartUp(EmbeddedPictures());
-  StartJourney();
+  StartMeasuredJourney();
   std::size_t items = 0;
   const auto station = test_map::DensestStation(items);
-  if (!station) {
-    std::fprintf(stderr, "no station on the line\n");
-    return 1;
-  }
+  if (!station) Fail("no station on the line");
   test_map::PlaceTrainAt(*station);
   const View densest = CaptureView();
   const std::string densestName = TNode::GetStationName(station.get());
@@ -179,7 +183,7 @@ int RunMeasures(int reps, double seconds, long every, bool chunks, const std::st
   platform::Backend& real = StartGameInWindow();
   platform::sdl_gl::UseChunkCache(real, chunks);
   GameFrame();
-  StartJourney();
+  StartMeasuredJourney();
   PlatformReplay ours(recorded);
   SdlRendererReplay peer(recorded, SDL_GL_GetCurrentWindow());
   std::fprintf(out, "OpenGL: %s; peer: SDL_Renderer \"%s\"\n",
@@ -197,7 +201,6 @@ int RunMeasures(int reps, double seconds, long every, bool chunks, const std::st
   }
   SideBySide(real, densest, costliest, ours, peer, recorded.calls.size(), reps, seconds);
   PrintJourney(out, MeasureJourney(real, every));
-  return 0;
 }
 
 }  // namespace
@@ -214,42 +217,35 @@ int main(int argc, char** argv) {
              "off: the static part of the driving screen drawn every frame, not kept in chunks")
       .Value("--shots", "DIR", "",
              "also writes the recorded frame as drawn by our backend and by the peer "
-             "(800 x 600 RGBA files)")
+             "(800 x 600 RGBA files) into the folder DIR")
       .Value("--only", "startup|journey", "",
              "only what a fresh process measures: start-up to the first frame, or start-up and a "
              "whole journey, as \"key value\" lines");
   options.Parse(argc, argv);
   if (!options.Words().empty()) options.Refuse("unexpected " + options.Words().front());
-  const int reps = static_cast<int>(options.Whole("--reps", 1));
-  const double seconds = options.Real("--seconds", 0.05);
-  const long every = options.Whole("--every", 1);
-  const int startups = static_cast<int>(options.Whole("--startups", 0));
+  const int reps = static_cast<int>(options.Whole("--reps", 1, 1000));
+  const double seconds = options.Real("--seconds", 0.05, 3600);
+  const long every = options.Whole("--every", 1, 100000);
+  const int startups = static_cast<int>(options.Whole("--startups", 0, 1000));
   const bool chunks = options.On("--chunks");
   const std::string only = options.Text("--only");
   if (!only.empty() && only != "startup" && only != "journey")
     options.Refuse("--only takes startup or journey, not " + only);
   std::string shots = options.Text("--shots");
-  if (!shots.empty()) shots = std::filesystem::absolute(shots).string();
+  if (!shots.empty()) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(shots, error)) options.Refuse("--shots: no folder " + shots);
+    shots = std::filesystem::absolute(shots).string();
+  }
 
-  out = FiguresOut();
-  if (!out) {
-    std::fprintf(stderr, "standard output could not be kept for the figures\n");
-    return 1;
-  }
-  if (!OpenDisplay()) return 1;
-  if (!EnterGameFolder()) {
-    std::fprintf(stderr, "no game folder: build the game, or set KESTRUNE_GAME_DIR\n");
-    return 1;
-  }
-  int status = 1;
-  try {
-    status = only.empty() ? RunMeasures(reps, seconds, every, chunks, shots)
-                          : RunFreshProcess(only, every, chunks);
-  } catch (const platform::ProgramEnd&) {
-    std::fprintf(stderr, "the program ended early\n");
-  }
-  platform::Install(nullptr);  // the window closed while its display lives
-  if (status != 0 || !only.empty()) return status;
-  FreshProcesses(startups, every, chunks);
-  return 0;
+  return Guarded([&] {
+    out = FiguresOut();
+    OpenDisplay();
+    EnterGameFolder();
+    if (!only.empty()) return RunFreshProcess(only, every, chunks);
+    RunMeasures(reps, seconds, every, chunks, shots);
+    platform::Install(nullptr);  // the window closed before the fresh processes open theirs
+    FreshProcesses(startups, every, chunks);
+    return 0;
+  });
 }

@@ -8,9 +8,10 @@
 namespace bench_support {
 
 // The game folder as an absolute path, resolved once against the folder the
-// program started in; empty when it holds no rail line.
-std::filesystem::path GameFolder();
-// Makes the game folder the working folder; false when there is none.
-bool EnterGameFolder();
+// program started in. Fails the run (bench/failing.h) when it holds no rail
+// line, saying where it looked.
+const std::filesystem::path& GameFolder();
+// Makes the game folder the working folder; fails the run when it cannot.
+void EnterGameFolder();
 
 }  // namespace bench_support

@@ -1,5 +1,8 @@
 #include "bench/journey.h"
 
+#include <string>
+
+#include "bench/failing.h"
 #include "game/game_state.h"
 #include "game/loop.h"
 #include "platform/platform.h"
@@ -24,6 +27,8 @@ long DriveJourney(JourneyControls& controls, long every, const std::function<voi
   }
   controls.HoldEnter(false);
   controls.ReleaseClock();
+  if (game.showTitle == 0)
+    Fail("the journey did not reach the end of the line in " + std::to_string(kMostTicks) + " ticks");
   return tick;
 }
 

@@ -37,7 +37,8 @@ class HeadlessControls final : public JourneyControls {
 // (the end of the line): one game tick (UpdateGame) for every 10 ms of a clock
 // that runs on from where it stood, so fades and door waits step as at 100
 // ticks a second. `onFrame(tick)` is called after every `every`-th tick while
-// the driving screen is shown; it draws the frame. Returns the ticks run.
+// the driving screen is shown; it draws the frame. Returns the ticks run;
+// fails the run (bench/failing.h) when the end of the line is not reached.
 long DriveJourney(JourneyControls& controls, long every, const std::function<void(long tick)>& onFrame);
 
 }  // namespace bench_support

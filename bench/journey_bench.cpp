@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "tests/support/densest_station.h"
+#include "bench/benchmark_main.h"
+#include "bench/failing.h"
 #include "bench/game_folder.h"
 #include "bench/view.h"
 #include "game/game_state.h"
@@ -15,27 +16,28 @@
 #include "game/startup.h"
 #include "game/title.h"
 #include "platform/headless/headless.h"
+#include "tests/support/densest_station.h"
 
 namespace {
 
-platform::headless::HeadlessBackend* StartGame(benchmark::State& state) {
-  if (!bench_support::EnterGameFolder()) {
-    state.SkipWithError("no game folder: build the game, or set KESTRUNE_GAME_DIR");
-    return nullptr;
-  }
-  auto& backend = platform::headless::InstallHeadless();
-  backend.recordDraws = false;
+using bench_support::Guard;
+
+platform::headless::HeadlessBackend& StartGame() {
+  auto& backend = bench_support::InstallMeasuringHeadless();
   ResetGameState();
   StartUp({});
-  return &backend;
+  return backend;
 }
 
 void BM_StartJourney(benchmark::State& state) {
-  if (!StartGame(state)) return;
-  for (auto _ : state) {
-    StartJourney();
-    benchmark::DoNotOptimize(game.leadCar);
-  }
+  Guard(state, [&] {
+    StartGame();
+    bench_support::StartMeasuredJourney();
+    for (auto _ : state) {
+      StartJourney();
+      benchmark::DoNotOptimize(game.leadCar);
+    }
+  });
 }
 BENCHMARK(BM_StartJourney)->Unit(benchmark::kMillisecond);
 
@@ -48,37 +50,37 @@ void MeasureFrames(benchmark::State& state, platform::headless::HeadlessBackend&
 }
 
 void BM_DrivingFrameAtCostliestView(benchmark::State& state) {
-  // Found once, by driving a whole journey and counting every fifth frame's draws.
-  static const bench_support::View view = [] {
-    if (!bench_support::EnterGameFolder()) return bench_support::View{};
-    const bench_support::View found = bench_support::CostliestView();
-    std::fprintf(stderr, "costliest view: %s\n", bench_support::Describe(found).c_str());
-    return found;
-  }();
-  auto* backend = StartGame(state);
-  if (!backend) return;
-  StartJourney();
-  bench_support::ApplyView(view);
-  MeasureFrames(state, *backend);
+  Guard(state, [&] {
+    // Found once, by driving a whole journey and counting every fifth frame's draws.
+    static const bench_support::View view = [] {
+      const bench_support::View found = bench_support::CostliestView();
+      std::fprintf(stderr, "costliest view: %s\n", bench_support::Describe(found).c_str());
+      return found;
+    }();
+    auto& backend = StartGame();
+    bench_support::StartMeasuredJourney();
+    bench_support::ApplyView(view);
+    MeasureFrames(state, backend);
+  });
 }
 BENCHMARK(BM_DrivingFrameAtCostliestView)->Unit(benchmark::kMicrosecond);
 
 void BM_DrivingFrameAtDensestStation(benchmark::State& state) {
-  auto* backend = StartGame(state);
-  if (!backend) return;
-  StartJourney();
-  std::size_t items = 0;
-  auto station = test_map::DensestStation(items);
-  if (!station) {
-    state.SkipWithError("the line has no station");
-    return;
-  }
-  test_map::PlaceTrainAt(*station);
-  MeasureFrames(state, *backend);
-  state.counters["items_in_view"] = static_cast<double>(items);
+  Guard(state, [&] {
+    auto& backend = StartGame();
+    bench_support::StartMeasuredJourney();
+    std::size_t items = 0;
+    auto station = test_map::DensestStation(items);
+    if (!station) bench_support::Fail("the line has no station");
+    test_map::PlaceTrainAt(*station);
+    MeasureFrames(state, backend);
+    state.counters["items_in_view"] = static_cast<double>(items);
+  });
 }
 BENCHMARK(BM_DrivingFrameAtDensestStation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench_support::BenchmarkMain(argc, argv, [] { bench_support::EnterGameFolder(); });
+}

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/failing.h"
 #include "bench/measures.h"
 #include "bench/real_window.h"
 #include "game/game_state.h"
@@ -43,7 +44,7 @@ JourneyFigures MeasureJourney(platform::Backend& backend, long every) {
   JourneyFigures j;
   j.every = every;
   const auto startFrom = Clock::now();
-  StartJourney();
+  StartMeasuredJourney();
   j.startMs = MsSince(startFrom);
   const auto firstFrom = Clock::now();
   GameFrame();
@@ -77,6 +78,7 @@ JourneyFigures MeasureJourney(platform::Backend& backend, long every) {
       }
     }
   });
+  if (j.frames.empty() || j.floorMs.empty()) Fail("the journey showed no frame to time");
   return j;
 }
 

@@ -19,6 +19,8 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bench/benchmark_main.h"
+#include "bench/failing.h"
 #include "game/game_state.h"
 #include "game/world/map_file.h"
 #include "game/world/node.h"
@@ -44,10 +46,31 @@ struct Random {
   float Below(std::uint32_t limit) { return static_cast<float>(Next() % limit); }
 };
 
+// A folder of this process's own in the temporary folder, removed afterwards.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& prefix) {
+    std::error_code error;
+    path_ = std::filesystem::temp_directory_path(error);
+    path_ /= prefix + std::to_string(::getpid());
+    if (!error) std::filesystem::create_directories(path_, error);
+    if (error) bench_support::Fail("cannot make the folder " + path_.string() + ": " + error.message());
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Text() const { return path_.string() + "/"; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 platform::headless::HeadlessBackend& CountingBackend() {
-  auto& backend = platform::headless::InstallHeadless();
-  backend.recordDraws = false;
-  return backend;
+  return bench_support::InstallMeasuringHeadless();
 }
 
 std::int64_t TilesPerSide(std::int64_t segments) {
@@ -144,31 +167,32 @@ BENCHMARK(BM_FileSegmentsByWalk)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMi
 void BM_LoadSegmentFile(benchmark::State& state) {
   CountingBackend();
   const std::int64_t count = state.range(0);
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("kestrune-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  {
-    const std::vector<float> points = WanderingLines(count);
-    std::ofstream out(folder / "lines.csv", std::ios::binary);
-    for (std::size_t i = 0; i < points.size(); i += 2) {
-      // Whole map units, never 0; y as the file holds it, negated.
-      out << 1 + static_cast<std::int64_t>(points[i]) << ' '
-          << -1 - static_cast<std::int64_t>(points[i + 1]);
-      out << ((i / 2) % 101 == 100 ? '\n' : ',');
+  bench_support::Guard(state, [&] {
+    const TempFolder folder("kestrune-bench-");
+    {
+      const std::vector<float> points = WanderingLines(count);
+      std::ofstream out(folder.Path() / "lines.csv", std::ios::binary);
+      for (std::size_t i = 0; i < points.size(); i += 2) {
+        // Whole map units, never 0; y as the file holds it, negated.
+        out << 1 + static_cast<std::int64_t>(points[i]) << ' '
+            << -1 - static_cast<std::int64_t>(points[i + 1]);
+        out << ((i / 2) % 101 == 100 ? '\n' : ',');
+      }
+      out.close();
+      if (!out) bench_support::Fail("could not write " + (folder.Path() / "lines.csv").string());
     }
-  }
-  const std::string folderText = folder.string() + "/";
-  for (auto _ : state) {
-    state.PauseTiming();
-    ResetGameState();
-    state.ResumeTiming();
-    TSegment::LoadFromFile("lines.csv", folderText, 2);
-    benchmark::DoNotOptimize(TSegment::list.Size());
-  }
-  state.counters["tiles"] = static_cast<double>(TTile::list.Size());
-  SecondsPerItem(state, count);
+    for (auto _ : state) {
+      state.PauseTiming();
+      ResetGameState();
+      state.ResumeTiming();
+      TSegment::LoadFromFile("lines.csv", folder.Text(), 2);
+      benchmark::DoNotOptimize(TSegment::list.Size());
+    }
+    if (TSegment::list.Size() == 0) bench_support::Fail("the polyline loader read no segment");
+    state.counters["tiles"] = static_cast<double>(TTile::list.Size());
+    SecondsPerItem(state, count);
+  });
   ResetGameState();
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadSegmentFile)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
@@ -295,48 +319,47 @@ std::string LongLineText(LongLineLoader loader) {
 // The file of one long line in a folder of its own, removed afterwards.
 class LongLineFile {
  public:
-  explicit LongLineFile(LongLineLoader loader)
-      : folder_(std::filesystem::temp_directory_path() /
-                ("kestrune-bench-long-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder_);
-    std::ofstream(folder_ / "long.txt", std::ios::binary) << LongLineText(loader);
+  explicit LongLineFile(LongLineLoader loader) : folder_("kestrune-bench-long-") {
+    std::ofstream out(folder_.Path() / "long.txt", std::ios::binary);
+    out << LongLineText(loader);
+    out.close();
+    if (!out) bench_support::Fail("could not write " + (folder_.Path() / "long.txt").string());
   }
-  ~LongLineFile() { std::filesystem::remove_all(folder_); }
-  LongLineFile(const LongLineFile&) = delete;
-  LongLineFile& operator=(const LongLineFile&) = delete;
-  std::string Folder() const { return folder_.string() + "/"; }
+  std::string Folder() const { return folder_.Text(); }
 
  private:
-  std::filesystem::path folder_;
+  TempFolder folder_;
 };
 
 void BM_LongLine(benchmark::State& state, LongLineLoader loader) {
   CountingBackend();
-  const LongLineFile file(loader);
-  const std::string folder = file.Folder();
-  for (auto _ : state) {
-    state.PauseTiming();
-    ResetGameState();
-    state.ResumeTiming();
-    switch (loader) {
-      case LongLineLoader::kRailLine:
-        TNode::LoadFromFile("long.txt", folder);
-        break;
-      case LongLineLoader::kPolyline:
-        TSegment::LoadFromFile("long.txt", folder, 1);
-        break;
-      case LongLineLoader::kPolygon:
-        TPolygon::LoadFromFile("long.txt", folder, 4);
-        break;
-      case LongLineLoader::kObjects:
-        TObject::LoadFromFile("long.txt", folder);
-        break;
-      case LongLineLoader::kPictureIndex:
-        LoadPictureIndex("long.txt", folder, 0);
-        break;
+  bench_support::Guard(state, [&] {
+    const LongLineFile file(loader);
+    const std::string folder = file.Folder();
+    for (auto _ : state) {
+      state.PauseTiming();
+      ResetGameState();
+      state.ResumeTiming();
+      switch (loader) {
+        case LongLineLoader::kRailLine:
+          TNode::LoadFromFile("long.txt", folder);
+          break;
+        case LongLineLoader::kPolyline:
+          TSegment::LoadFromFile("long.txt", folder, 1);
+          break;
+        case LongLineLoader::kPolygon:
+          TPolygon::LoadFromFile("long.txt", folder, 4);
+          break;
+        case LongLineLoader::kObjects:
+          TObject::LoadFromFile("long.txt", folder);
+          break;
+        case LongLineLoader::kPictureIndex:
+          LoadPictureIndex("long.txt", folder, 0);
+          break;
+      }
     }
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLongLine));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLongLine));
+  });
   ResetGameState();
 }
 // With repetitions, the spread of a noisy machine: min and max beside the median.
@@ -354,12 +377,14 @@ BENCHMARK_CAPTURE(BM_LongLine, picture_index, LongLineLoader::kPictureIndex)->Ap
 // The floor: the same long polyline read line by line, nothing taken apart.
 void BM_LongLineReadOnly(benchmark::State& state) {
   CountingBackend();
-  const LongLineFile file(LongLineLoader::kPolyline);
-  for (auto _ : state) {
-    auto stream = OpenMapFile("long.txt", file.Folder());
-    while (!stream->Eof()) benchmark::DoNotOptimize(stream->ReadLine());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLongLine));
+  bench_support::Guard(state, [&] {
+    const LongLineFile file(LongLineLoader::kPolyline);
+    for (auto _ : state) {
+      auto stream = OpenMapFile("long.txt", file.Folder());
+      while (!stream->Eof()) benchmark::DoNotOptimize(stream->ReadLine());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLongLine));
+  });
 }
 BENCHMARK(BM_LongLineReadOnly)->Apply(LongLineSettings);
 
@@ -371,8 +396,5 @@ int main(int argc, char** argv) {
   // faults instead of the filing.
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return bench_support::BenchmarkMain(argc, argv);
 }

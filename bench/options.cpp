@@ -1,10 +1,21 @@
 #include "bench/options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 namespace bench_support {
+namespace {
+
+// 0.05 rather than 0.050000.
+std::string Shortest(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+}  // namespace
 
 Options::Options(std::string synopsis, std::string job)
     : synopsis_(std::move(synopsis)), job_(std::move(job)) {}
@@ -54,21 +65,36 @@ const Options::Flag& Options::Find(const std::string& flag) const {
 
 const std::string& Options::Text(const std::string& flag) const { return Find(flag).value; }
 
-long Options::Whole(const std::string& flag, long least) const {
-  const std::string& text = Text(flag);
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value < least)
-    Refuse(flag + " takes a whole number of at least " + std::to_string(least) + ", not " + text);
+long Options::Whole(const std::string& flag, long least, long most) const {
+  return WholeOf(flag, Text(flag), least, most);
+}
+
+double Options::Real(const std::string& flag, double least, double most) const {
+  return RealOf(flag, Text(flag), least, most);
+}
+
+// Digits with at most a leading minus: no spaces, no sign of plus, no base.
+long Options::WholeOf(const std::string& what, const std::string& text, long least,
+                      long most) const {
+  const std::size_t digits = text.rfind('-', 0) == 0 ? 1 : 0;
+  bool whole = text.size() > digits;
+  for (std::size_t i = digits; i < text.size(); ++i) whole &= text[i] >= '0' && text[i] <= '9';
+  errno = 0;
+  const long value = whole ? std::strtol(text.c_str(), nullptr, 10) : 0;
+  if (!whole || errno == ERANGE || value < least || value > most)
+    Refuse(what + " takes a whole number from " + std::to_string(least) + " to " +
+           std::to_string(most) + ", not \"" + text + "\"");
   return value;
 }
 
-double Options::Real(const std::string& flag, double least) const {
-  const std::string& text = Text(flag);
+double Options::RealOf(const std::string& what, const std::string& text, double least,
+                       double most) const {
   char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(value >= least))
-    Refuse(flag + " takes a number of at least " + std::to_string(least) + ", not " + text);
+  const bool plain = !text.empty() && text.find_first_not_of("0123456789.-eE") == std::string::npos;
+  const double value = plain ? std::strtod(text.c_str(), &end) : 0.0;
+  if (!plain || *end != '\0' || !(value >= least && value <= most))
+    Refuse(what + " takes a number from " + Shortest(least) + " to " + Shortest(most) + ", not \"" +
+           text + "\"");
   return value;
 }
 

@@ -2,7 +2,8 @@
 // switches, each declared with what it means, so that the usage is made from
 // the same declarations. --help prints the usage and ends with exit code 0;
 // an unknown flag, a flag without its value or a value of the wrong kind
-// prints the usage on standard error and ends with exit code 2.
+// prints the usage on standard error and ends with exit code 2: so does a
+// number with anything but its digits, or out of its range.
 #pragma once
 
 #include <map>
@@ -29,9 +30,12 @@ class Options {
 
   const std::vector<std::string>& Words() const { return words_; }
   const std::string& Text(const std::string& flag) const;
-  // A whole number or a real of at least `least`.
-  long Whole(const std::string& flag, long least) const;
-  double Real(const std::string& flag, double least) const;
+  // A flag's value as a whole number or a real from `least` to `most`.
+  long Whole(const std::string& flag, long least, long most) const;
+  double Real(const std::string& flag, double least, double most) const;
+  // The same for any text of the command line; `what` names it in the refusal.
+  long WholeOf(const std::string& what, const std::string& text, long least, long most) const;
+  double RealOf(const std::string& what, const std::string& text, double least, double most) const;
   // A value "on" or "off", or a switch.
   bool On(const std::string& flag) const;
 

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "assets/embedded_assets.h"
+#include "bench/failing.h"
 #include "game/game_state.h"
 #include "game/startup.h"
 #include "platform/sdl_gl/sdl_gl.h"
@@ -13,17 +15,19 @@
 
 namespace bench_support {
 
-bool OpenDisplay() {
+void OpenDisplay() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (std::getenv("DISPLAY")) return true;
+  if (std::getenv("DISPLAY")) return;
   static test_x11::XvfbServer server;  // ended when the program ends
-  if (server.Start()) return true;
-  std::fprintf(stderr, "no DISPLAY, and Xvfb did not start\n");
-  return false;
+  if (!server.Start()) Fail("no DISPLAY, and Xvfb did not start");
 }
 
 platform::Backend& StartGameInWindow() {
   platform::Install(platform::sdl_gl::CreateBackend());
+  platform::sdl_gl::SetMessageBox(platform::CurrentBackend(),
+                                  [](const std::string&, const std::string& text) {
+                                    SayGameMessage(text);
+                                  });
   ResetGameState();
   StartUp(EmbeddedPictures());
   return platform::CurrentBackend();
@@ -47,9 +51,10 @@ void WindowControls::ReleaseClock() {
 
 FILE* FiguresOut() {
   const int figures = dup(STDOUT_FILENO);
-  if (figures < 0 || !std::freopen("/dev/null", "w", stdout)) return nullptr;
-  FILE* stream = fdopen(figures, "w");
-  if (stream) setvbuf(stream, nullptr, _IOLBF, 0);  // each figure shows as it comes
+  FILE* stream = figures < 0 ? nullptr : fdopen(figures, "w");
+  if (!stream || !std::freopen("/dev/null", "w", stdout))
+    Fail("standard output could not be kept for the figures");
+  setvbuf(stream, nullptr, _IOLBF, 0);  // each figure shows as it comes
   return stream;
 }
 

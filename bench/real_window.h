@@ -13,13 +13,14 @@ namespace bench_support {
 
 // A display for the real window: DISPLAY when set, else a private Xvfb that
 // lives as long as the program (and is DISPLAY for the processes it starts);
-// the dummy audio driver unless SDL_AUDIODRIVER names one. False, with the
-// reason on standard error, when there is none.
-bool OpenDisplay();
+// the dummy audio driver unless SDL_AUDIODRIVER names one. Fails the run
+// (bench/failing.h) when there is none.
+void OpenDisplay();
 
-// Installs the real backend and starts the game in it (a fresh game state,
-// the embedded pictures); ends the program through platform::End, as the
-// game does, when start-up fails. Returns the installed backend.
+// Installs the real backend, its message boxes said on standard error, and
+// starts the game in it (a fresh game state, the embedded pictures). When
+// start-up fails, the game ends the run through platform::End, as it ends
+// the program. Returns the installed backend.
 platform::Backend& StartGameInWindow();
 
 // ENTER held in the window's key state; the backend's clock set to the
@@ -39,7 +40,7 @@ class WindowControls final : public JourneyControls {
 
 // The game prints its debug lines on standard output: they go to /dev/null
 // from now on, and the figures to the stream returned, which writes where
-// standard output went before. Null when that fails.
+// standard output went before. Fails the run when that cannot be done.
 FILE* FiguresOut();
 
 }  // namespace bench_support

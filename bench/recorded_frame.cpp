@@ -1,5 +1,7 @@
 #include "bench/recorded_frame.h"
 
+#include "bench/failing.h"
+
 #include <map>
 
 #include "game/game_state.h"
@@ -71,10 +73,15 @@ PlatformReplay::PlatformReplay(const RecordedFrame& frame) : frame_(frame) {
   for (const RecordedPicture& picture : frame.pictures) {
     platform::SetHandleCentring(picture.centred);
     pictures_.push_back(platform::LoadImage(picture.source));
+    // A picture left out would make the replay lighter than the game's frame.
+    if (!pictures_.back()) Fail("the recorded frame's picture " + picture.source + " did not load");
   }
   platform::SetHandleCentring(true);  // as the game leaves it after start-up
-  for (const RecordedFont& font : frame.fonts)
+  for (const RecordedFont& font : frame.fonts) {
     fonts_.push_back(platform::LoadImageFont(font.source, font.pixelSize));
+    if (!fonts_.back() && !font.source.empty())
+      Fail("the recorded frame's font " + font.source + " did not load");
+  }
 }
 
 void PlatformReplay::Draw(bool present) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/benchmark_main.h"
 #include "bench/real_window.h"
 #include "platform/platform.h"
 #include "platform/sdl_gl/sdl_gl.h"
@@ -69,10 +70,8 @@ void DrawFrame(const Scene& scene) {
 
 void BM_DrawFrame(benchmark::State& state) {
   const Scene scene = MakeScene();
-  if (!scene.sprite) {
-    state.SkipWithError("the sprite did not load");
-    return;
-  }
+  if (!scene.sprite) return bench_support::Failed(state, "the sprite " KESTRUNE_BENCH_SPRITE " did not load");
+  if (!scene.font) return bench_support::Failed(state, "the font " KESTRUNE_FONT " did not load");
   DrawFrame(scene);  // uploads the picture and fills the glyph atlas
   for (auto _ : state) DrawFrame(scene);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -85,15 +84,11 @@ BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (!bench_support::OpenDisplay()) return 1;
-  platform::Install(platform::sdl_gl::CreateBackend());
-  platform::SetAppTitle("Kestrune draw benchmark");
-  platform::Graphics(800, 600);
-  platform::SetBlend(platform::BlendMode::Alpha);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::Install(nullptr);
-  return 0;
+  return bench_support::BenchmarkMain(argc, argv, [] {
+    bench_support::OpenDisplay();
+    platform::Install(platform::sdl_gl::CreateBackend());
+    platform::SetAppTitle("Kestrune draw benchmark");
+    platform::Graphics(800, 600);  // without a window the run ends here
+    platform::SetBlend(platform::BlendMode::Alpha);
+  });
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
+#include "bench/failing.h"
 #include "platform/sdl_gl/png_decode.h"
 #include "platform/sdl_gl/text.h"
 
@@ -63,7 +65,7 @@ SdlRendererReplay::SdlRendererReplay(const RecordedFrame& frame, SDL_Window* win
   renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) {
     Restore();
-    return;
+    Fail(std::string("no SDL_Renderer for the peer: ") + SDL_GetError());
   }
   for (const RecordedPicture& picture : frame.pictures) {
     std::vector<std::uint8_t> bytes;
@@ -73,6 +75,10 @@ SdlRendererReplay::SdlRendererReplay(const RecordedFrame& frame, SDL_Window* win
         platform::sdl_gl::DecodePngPixels(bytes, png))
       texture = MakeTexture(renderer_, png.width, png.height, png.rgba.data());
     pictures_.push_back(texture);
+    if (!texture) {
+      Release();
+      Fail("the peer could not load the recorded frame's picture " + picture.source);
+    }
   }
   // Each font's glyphs, rasterised by our own faces onto an atlas of their
   // own, whose page becomes the font's glyph texture.
@@ -114,12 +120,17 @@ SdlRendererReplay::SdlRendererReplay(const RecordedFrame& frame, SDL_Window* win
   Restore();
 }
 
-SdlRendererReplay::~SdlRendererReplay() {
+SdlRendererReplay::~SdlRendererReplay() { Release(); }
+
+void SdlRendererReplay::Release() {
   for (SDL_Texture* texture : pictures_)
     if (texture) SDL_DestroyTexture(texture);
+  pictures_.clear();
   for (Face& face : faces_)
     if (face.texture) SDL_DestroyTexture(face.texture);
+  faces_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
   Restore();
 }
 

@@ -47,6 +47,8 @@ class SdlRendererReplay {
   void DrawCalls();
   void DrawText(const RecordedCall& call);
   void Restore();
+  // Lets go of the renderer and its textures, and makes the game's context current.
+  void Release();
 
   const RecordedFrame& frame_;
   SDL_Window* window_;

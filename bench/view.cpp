@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bench/failing.h"
 #include "bench/journey.h"
 #include "game/game_state.h"
 #include "game/loop.h"
@@ -67,11 +68,10 @@ void ApplyView(const View& view) {
 }
 
 View CostliestView(long every) {
-  auto& backend = platform::headless::InstallHeadless();
-  backend.recordDraws = false;
+  auto& backend = InstallMeasuringHeadless();
   ResetGameState();
   StartUp({});
-  StartJourney();
+  StartMeasuredJourney();
   View best;
   HeadlessControls controls(backend);
   DriveJourney(controls, every, [&](long tick) {
@@ -84,6 +84,7 @@ View CostliestView(long every) {
       best.nearStation = NearestStation(best);
     }
   });
+  if (best.draws == 0) Fail("no frame of the journey drew anything");
   return best;
 }
 

@@ -34,6 +34,7 @@ void ApplyView(const View& view);
 // of the working folder, and returns the view whose frame makes the most
 // platform draw calls (every `every` ticks is looked at). Installs the headless
 // backend and leaves it installed; the caller installs its own afterwards.
+// Fails the run when the game refuses the journey or no frame draws.
 View CostliestView(long every = 5);
 
 // "near <station>: camera (x, y), darkness d, n draws, tick t".

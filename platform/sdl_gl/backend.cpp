@@ -95,7 +95,10 @@ class SdlGlBackend final : public Backend {
   void PlaySound(const Sound& sound) override { mixer_.Play(sound); }
 
   void MessageBox(const String& caption, const String& text) override {
-    ShowInformation(window_.Handle(), caption, text);
+    if (messageBox_)
+      messageBox_(caption, text);
+    else
+      ShowInformation(window_.Handle(), caption, text);
   }
 
   bool BeginStatic(const StaticKey& key, const DrawState& entry,
@@ -115,6 +118,9 @@ class SdlGlBackend final : public Backend {
   Mixer& mixer() { return mixer_; }
   ChunkCache& chunks() { return chunks_; }
   void SetClock(std::function<std::int32_t()> clock) { clock_ = std::move(clock); }
+  void SetMessageBox(std::function<void(const String&, const String&)> box) {
+    messageBox_ = std::move(box);
+  }
 
  private:
   Window window_;
@@ -122,6 +128,7 @@ class SdlGlBackend final : public Backend {
   ChunkCache chunks_;
   bool drawnSinceClear_ = false;
   std::function<std::int32_t()> clock_;  // a measured run's own; empty: the real one
+  std::function<void(const String&, const String&)> messageBox_;  // likewise
   Mixer mixer_;
   std::unique_ptr<FontFace> builtin_;
 };
@@ -163,6 +170,11 @@ std::size_t DrawsCulled(Backend& backend) {
 
 void SetClock(Backend& backend, std::function<std::int32_t()> clock) {
   if (SdlGlBackend* real = Real(backend)) real->SetClock(std::move(clock));
+}
+
+void SetMessageBox(Backend& backend,
+                   std::function<void(const String& caption, const String& text)> box) {
+  if (SdlGlBackend* real = Real(backend)) real->SetMessageBox(std::move(box));
 }
 
 void HoldKey(Backend& backend, int virtualKey, bool down) {

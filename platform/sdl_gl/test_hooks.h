@@ -32,6 +32,10 @@ void UseChunkCache(Backend& backend, bool on);
 ChunkStats ChunkCacheStats(Backend& backend);
 // The clock Millisecs reads from now on; an empty one is the real clock.
 void SetClock(Backend& backend, std::function<std::int32_t()> clock);
+// What a message box does from now on, instead of opening and waiting for
+// its OK (a measured run has nobody to click it); an empty one opens it.
+void SetMessageBox(Backend& backend,
+                   std::function<void(const String& caption, const String& text)> box);
 // Holds a key (by the game's virtual-key code) down in the window's key
 // state until let go, whatever the keyboard does: a measured run drives
 // the game's own tick with it.

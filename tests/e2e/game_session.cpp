@@ -22,7 +22,8 @@ std::unique_ptr<ChildProcess> GameSession::Start(const std::filesystem::path& fo
                                                  const std::vector<std::string>& env) {
   std::vector<std::string> environment{"DISPLAY=" + server_.Display(), "SDL_AUDIODRIVER=dummy"};
   environment.insert(environment.end(), env.begin(), env.end());  // later ones win
-  return std::make_unique<ChildProcess>((folder / "kestrune").string(), environment);
+  return std::make_unique<ChildProcess>((folder / "kestrune").string(), std::vector<std::string>{},
+                                        environment);
 }
 
 bool GameSession::FindGameWindow(WindowInfo& window, std::chrono::milliseconds timeout) {

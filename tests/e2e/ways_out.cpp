@@ -168,7 +168,7 @@ Ending WaysOut::Play(WayOut way, GameSession& session, const std::vector<std::st
     std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy"};
     environment.insert(environment.end(), env.begin(), env.end());
     Run run(session, std::make_unique<ChildProcess>(
-                         (game_ / "kestrune").string(), environment,
+                         (game_ / "kestrune").string(), std::vector<std::string>{}, environment,
                          std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}));
     return run.Result(run.Ends(1, "no display could be opened (DISPLAY is not set"));
   }

@@ -7,7 +7,7 @@
 #include "tests/support/child_process.h"
 
 TEST(SanitizerExit, ADynamicTlsBlockSixteenBytesIntoAPageLeavesTheLeakCheckWhole) {
-  test_process::ChildProcess fixture(KESTRUNE_DYNAMIC_TLS_EXIT, {});
+  test_process::ChildProcess fixture(KESTRUNE_DYNAMIC_TLS_EXIT, {}, {});
   int code = -1;
   ASSERT_TRUE(fixture.WaitExit(code, std::chrono::seconds(60))) << fixture.Report();
   if (code == 3) GTEST_SKIP() << "the block did not land 16 bytes into a page\n" << fixture.Report();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -25,20 +26,31 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return out;
 }
 
+// "NAME=" of an entry "NAME=value".
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=') + 1); }
+
 // This process's environment with `extra` added or replacing, `unset` removed.
 std::vector<std::string> Environment(const std::vector<std::string>& extra,
                                      const std::vector<std::string>& unset) {
+  // An entry without its name would match every variable, or none.
+  for (const auto& x : extra)
+    if (x.find('=') == std::string::npos || x.find('=') == 0)
+      throw std::invalid_argument("an environment entry is NAME=value, not \"" + x + "\"");
+  for (const auto& name : unset)
+    if (name.empty() || name.find('=') != std::string::npos)
+      throw std::invalid_argument("a variable to unset is a name, not \"" + name + "\"");
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    bool replaced = false;
-    for (const auto& x : extra)
-      if (entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) replaced = true;
-    for (const auto& name : unset)
-      if (entry.compare(0, name.size() + 1, name + "=") == 0) replaced = true;
-    if (!replaced) env.push_back(entry);
+    bool removed = false;
+    for (const auto& name : unset) removed |= NameOf(entry) == name + "=";
+    if (!removed) env.push_back(entry);
   }
-  env.insert(env.end(), extra.begin(), extra.end());
+  // Each entry replaces one of its name, so a later one wins over an earlier.
+  for (const auto& x : extra) {
+    std::erase_if(env, [&x](const std::string& entry) { return NameOf(entry) == NameOf(x); });
+    env.push_back(x);
+  }
   return env;
 }
 
@@ -69,9 +81,12 @@ std::string SignalName(int signal) {
   return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
 }
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& env,
-                           const std::vector<std::string>& unset)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env, const std::vector<std::string>& unset)
     : program_(program), start_(Clock::now()) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> environment = Environment(env, unset);
   int out[2], err[2];
   if (pipe(out) != 0) return;
   if (pipe(err) != 0) {
@@ -79,9 +94,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     close(out[1]);
     return;
   }
-  std::vector<std::string> args{program};
-  std::vector<std::string> environment = Environment(env, unset);
-  auto argv = Pointers(args);
+  auto argp = Pointers(argv);
   auto envp = Pointers(environment);
   pid_ = fork();
   if (pid_ == 0) {
@@ -89,7 +102,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
-    execve(program.c_str(), argv.data(), envp.data());
+    execve(program.c_str(), argp.data(), envp.data());
     _exit(127);
   }
   close(out[1]);

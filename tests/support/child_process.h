@@ -22,9 +22,12 @@ std::string SignalName(int signal);
 
 class ChildProcess {
  public:
-  // `env` adds or replaces variables ("NAME=value"), `unset` removes them.
-  ChildProcess(const std::string& program, const std::vector<std::string>& env,
-               const std::vector<std::string>& unset = {});
+  // Runs `program` with `args` after its name. `env` adds or replaces
+  // variables ("NAME=value"), `unset` removes them (by name); an entry of
+  // `env` without its "NAME=" or of `unset` with a '=' is refused with
+  // std::invalid_argument, before anything runs.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& env, const std::vector<std::string>& unset = {});
   ~ChildProcess();  // kills a child still running
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -63,8 +66,8 @@ class ChildProcess {
 };
 
 // Runs a command line to its end, its standard output thrown away, with
-// `env` added to the environment; returns its exit code (-1 for a signal or
-// when it could not start).
+// `env` added to the environment (refused as ChildProcess refuses it);
+// returns its exit code (-1 for a signal or when it could not start).
 int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
 
 }  // namespace test_process
