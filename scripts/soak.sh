@@ -11,20 +11,15 @@ cd "$root"
 scripts/setup.sh
 
 case "${1:-sanitizer}" in
-  sanitizer)
-    dir=build-asan
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON
-    . scripts/sanitizer-env.sh
-    ;;
-  normal)
-    dir=build
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    ;;
+  sanitizer|normal) ;;
   *)
     echo "usage: scripts/soak.sh [sanitizer|normal]" >&2
     exit 2
     ;;
 esac
+. scripts/builds.sh
+configure_build "${1:-sanitizer}"
+dir="$build_dir"
 
 cmake --build "$dir" -j "$(nproc)" --target kestrune_soak_tests
 cd "$dir/game"

@@ -38,6 +38,7 @@ done
 [ "${#builds[@]}" -gt 0 ] || builds=(normal sanitizer)
 
 scripts/setup.sh
+. scripts/builds.sh
 
 # The busy loops end with their build's runs, also when those are broken off.
 load=()
@@ -51,14 +52,8 @@ for build in "${builds[@]}"; do
   # Each build in a shell of its own, so the sanitizer options stay with it.
   (
     trap stop_load EXIT
-    if [ "$build" = sanitizer ]; then
-      dir=build-asan
-      cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
-      . scripts/sanitizer-env.sh
-    else
-      dir=build
-      cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    fi
+    configure_build "$build" >/dev/null
+    dir="$build_dir"
     cmake --build "$dir" -j "$(nproc)" --target kestrune_ways_out kestrune_content >/dev/null
 
     work="$(mktemp -d)"
