@@ -5,57 +5,69 @@
 # its executions, executions a second, coverage and findings.
 #
 # Usage: scripts/fuzz-campaign.sh [-t SECONDS] [-j CORES] [TARGET[=SECONDS[:WORKERS]]...]
-#   SECONDS  per target (default 600), or for one target after its name
-#   CORES    cores to use at once (default 4)
-#   WORKERS  fuzzing processes of one target, one core each (default 1):
-#            give the slow targets more
+#   SECONDS  per target (default 600), or for one target after its name;
+#            a whole number from 1 to 999999999
+#   CORES    cores to use at once (default 4), from 1 to 999999999
+#   WORKERS  fuzzing processes of one target, one core each (default 1),
+#            from 1 to CORES: give the slow targets more
 #   TARGET   rail_line polylines polygons objects picture_index text_stream png vorbis font
-#            (default all); they start in the order named as cores come free
+#            (default all, each named once); they start in the order named as
+#            cores come free
 #
 # Each target's corpus grows in build-fuzz/fuzz/campaign/corpus/TARGET (from the
 # seed corpus the build makes of the shipped data) and is kept from campaign
 # to campaign; its findings land in build-fuzz/fuzz/campaign/findings/TARGET,
-# its log in .../logs/TARGET.log. The exit status is 1 when this campaign
+# its log in .../logs/TARGET.log. The exit status is 2 for a bad argument
+# (refused before anything is installed or built), and 1 when this campaign
 # found anything. Keep each finding, once mended, in fuzz/regressions/TARGET/:
 # ./test replays it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-usage() { sed -n '7,13p' "$0" >&2; exit 2; }
+usage() { sed -n '/^# Usage:/,/^#$/{/^#$/d;s/^# \{0,1\}//;p}' "$0" >&2; exit 2; }
+refuse() { echo "fuzz-campaign: $1" >&2; usage; }
+# Refuses VALUE for NAME unless it is a whole number from MIN to MAX. libFuzzer
+# reads times and process counts as an int (a larger one wraps, and a time of
+# 0 is "no limit"), and bash reads a leading zero as octal: nine digits at
+# most, read in base 10.
+whole() {  # NAME UNIT MIN MAX VALUE
+  [[ "$5" =~ ^0*[0-9]{1,9}$ ]] && (( 10#$5 >= $3 && 10#$5 <= $4 )) ||
+    refuse "$1 takes a whole number of $2 from $3 to $4, not ${5:-''}"
+}
+most=999999999
 seconds=600
 cores=4
-while getopts "t:j:" option; do
+while getopts ":t:j:" option; do
   case "$option" in
-    t) seconds="$OPTARG" ;;
-    j) cores="$OPTARG" ;;
-    *) usage ;;
+    t) whole -t seconds 1 "$most" "$OPTARG"; seconds=$((10#$OPTARG)) ;;
+    j) whole -j cores 1 "$most" "$OPTARG"; cores=$((10#$OPTARG)) ;;
+    :) refuse "-$OPTARG needs a value" ;;
+    *) refuse "no option -$OPTARG" ;;
   esac
 done
 shift $((OPTIND - 1))
 all=(rail_line polylines polygons objects picture_index text_stream png vorbis font)
+is_target() { local known; for known in "${all[@]}"; do [ "$known" = "$1" ] && return 0; done; return 1; }
 runs=("$@")
 [ "${#runs[@]}" -eq 0 ] && runs=("${all[@]}")
 targets=()
 declare -A time_of workers_of
 for run in "${runs[@]}"; do
   target="${run%%=*}"
-  if [[ ! " ${all[*]} " == *" $target "* ]]; then
-    echo "fuzz-campaign: no target $target" >&2
-    exit 2
-  fi
+  is_target "$target" || refuse "no target ${target:-''}"
+  [ -z "${time_of[$target]+named}" ] || refuse "$target is named twice"
   targets+=("$target")
   time_of[$target]="$seconds"
   workers_of[$target]=1
   if [[ "$run" == *=* ]]; then
     spec="${run#*=}"
-    time_of[$target]="${spec%%:*}"
-    [[ "$spec" == *:* ]] && workers_of[$target]="${spec#*:}"
-  fi
-  [[ "${time_of[$target]}" =~ ^[0-9]+$ && "${workers_of[$target]}" =~ ^[1-9][0-9]*$ ]] || usage
-  if [ "${workers_of[$target]}" -gt "$cores" ]; then
-    echo "fuzz-campaign: $target asks for more workers than $cores cores" >&2
-    exit 2
+    whole "$target=SECONDS" seconds 1 "$most" "${spec%%:*}"
+    time_of[$target]=$((10#${spec%%:*}))
+    if [[ "$spec" == *:* ]]; then
+      whole "$target=SECONDS:WORKERS" "workers (one a core)" 1 "$cores" "${spec#*:}"
+      workers_of[$target]=$((10#${spec#*:}))
+    fi
   fi
 done
 

@@ -2,7 +2,21 @@
 # Installs what the game needs to build, test and run on a Debian 12 machine,
 # and fetches the game's font. Shared by ./run and ./test; does nothing that
 # is already done.
+#
+# Usage: scripts/setup.sh [PACKAGE...]
+#   PACKAGE  a Debian package a caller needs as well (the fuzz campaign asks
+#            for its compiler)
 set -euo pipefail
+
+# Package names only: an argument starting with a dash would reach apt-get
+# as an option.
+for p in "$@"; do
+  if ! [[ "$p" =~ ^[a-z0-9][a-z0-9+.-]+$ ]]; then
+    echo "setup: takes the names of Debian packages, not ${p:-''}" >&2
+    sed -n 's/^# \(Usage: \)/\1/p' "$0" >&2
+    exit 2
+  fi
+done
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -14,7 +28,6 @@ packages=(
   xvfb xauth xfonts-base x11-utils xdotool
   nodejs npm
 )
-# A caller may need more (the fuzz campaign asks for its compiler).
 packages+=("$@")
 
 missing=()

@@ -4,21 +4,24 @@
 # with the heap after the third journey against the heap after the first.
 # Runs in the AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan),
 # or with "normal" in the normal build (build). ./test runs a one-journey form.
+#
+# Usage: scripts/soak.sh [sanitizer|normal]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-scripts/setup.sh
-
-case "${1:-sanitizer}" in
+usage() { sed -n 's/^# \(Usage: \)/\1/p' "$0" >&2; exit 2; }
+refuse() { echo "soak: $1" >&2; usage; }
+[ $# -le 1 ] || refuse "takes one build at most, not $# arguments ($*)"
+kind="${1-sanitizer}"
+case "$kind" in
   sanitizer|normal) ;;
-  *)
-    echo "usage: scripts/soak.sh [sanitizer|normal]" >&2
-    exit 2
-    ;;
+  *) refuse "no build ${kind:-''} (sanitizer or normal)" ;;
 esac
+
 . scripts/builds.sh
-configure_build "${1:-sanitizer}"
+scripts/setup.sh
+configure_build "$kind"
 dir="$build_dir"
 
 cmake --build "$dir" -j "$(nproc)" --target kestrune_soak_tests

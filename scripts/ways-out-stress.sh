@@ -5,19 +5,30 @@
 # build. Each failure's account (how the program ended, what it wrote) goes to
 # build*/ways-out-stress.log.
 #
-#   scripts/ways-out-stress.sh [-n RUNS] [-l LOOPS] [-j PLAYERS] [--cold] [--no-sound]
-#                              [normal|sanitizer]... [-- WAY...]
+# Usage: scripts/ways-out-stress.sh [-n RUNS] [-l LOOPS] [-j PLAYERS] [--cold] [--no-sound]
+#                                   [normal|sanitizer]... [-- WAY...]
+#   -n   runs of each way out in each build (50), from 1 to 999999999
+#   -l   busy loops beside the runs (one a core), from 0 (none) to 999999999
+#   -j   players at once, each on an X server of its own (4), from 1 to 999999999
+#   --cold      a fresh Xvfb and an empty shader cache for every run
+#   --no-sound  the program opens no sound device (by default SDL's dummy one)
+#   WAY  only these ways out (kestrune_ways_out names them)
 #
-# -n   runs of each way out in each build (50)
-# -l   busy loops beside the runs (one a core); 0 for none
-# -j   players at once, each on an X server of its own (4)
-# --cold      a fresh Xvfb and an empty shader cache for every run
-# --no-sound  the program opens no sound device (by default SDL's dummy one)
-# WAY  only these ways out (kestrune_ways_out names them)
+# The exit status is 2 for a bad argument (refused before anything is set up
+# or built; a WAY that kestrune_ways_out does not know, once it is built), and
+# 1 when a run failed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
+usage() { sed -n '/^# Usage:/,/^#$/{/^#$/d;s/^# \{0,1\}//;p}' "$0" >&2; exit 2; }
+refuse() { echo "ways-out-stress: $1" >&2; usage; }
+# Refuses VALUE for NAME unless it is a whole number from MIN up: nine digits
+# at most, read in base 10 (bash reads a leading zero as octal).
+whole() {  # NAME UNIT MIN VALUE
+  [[ "$4" =~ ^0*[0-9]{1,9}$ ]] && (( 10#$4 >= $3 )) ||
+    refuse "$1 takes a whole number of $2 from $3 to 999999999, not ${4:-''}"
+}
 runs=50
 loops="$(nproc)"
 players=4
@@ -26,19 +37,25 @@ builds=()
 ways=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    -n) runs="$2"; shift 2 ;;
-    -l) loops="$2"; shift 2 ;;
-    -j) players="$2"; shift 2 ;;
+    -n|-l|-j)
+      [ $# -ge 2 ] || refuse "$1 needs a value"
+      case "$1" in
+        -n) whole -n runs 1 "$2"; runs=$((10#$2)) ;;
+        -l) whole -l "busy loops" 0 "$2"; loops=$((10#$2)) ;;
+        -j) whole -j players 1 "$2"; players=$((10#$2)) ;;
+      esac
+      shift 2 ;;
     --cold|--no-sound) options+=("$1"); shift ;;
     normal|sanitizer) builds+=("$1"); shift ;;
     --) shift; ways=("$@"); break ;;
-    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+    -*) refuse "no option $1" ;;
+    *) refuse "no build ${1:-''} (normal or sanitizer)" ;;
   esac
 done
 [ "${#builds[@]}" -gt 0 ] || builds=(normal sanitizer)
 
-scripts/setup.sh
 . scripts/builds.sh
+scripts/setup.sh
 
 # The busy loops end with their build's runs, also when those are broken off.
 load=()
@@ -76,6 +93,12 @@ for build in "${builds[@]}"; do
     failed=0
     for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
     stop_load
+    # Every player takes the same ways: the first says when one is unknown.
+    if [ "$failed" -ne 0 ] && grep -q '^unknown argument' "$work/failures.1"; then
+      sed 's/^/ways-out-stress: kestrune_ways_out: /' "$work/failures.1" >&2
+      rm -rf "$work"
+      exit 2
+    fi
     cat "$work"/failures.* >"$dir/ways-out-stress.log"
     echo "ways-out-stress: $build build, $loops busy loops, $players players," \
       "${options[*]:-warm, dummy sound device}, $(( $(date +%s) - start )) s"
@@ -86,6 +109,6 @@ for build in "${builds[@]}"; do
     [ "$failed" -eq 0 ] || echo "  failures' accounts: $dir/ways-out-stress.log"
     rm -rf "$work"
     exit "$failed"
-  ) || status=1
+  ) || { code=$?; [ "$code" -eq 2 ] && usage; status=1; }
 done
 exit "$status"
