@@ -19,8 +19,9 @@
 # to campaign; its findings land in build-fuzz/fuzz/campaign/findings/TARGET,
 # its log in .../logs/TARGET.log. The exit status is 2 for a bad argument
 # (refused before anything is installed or built), and 1 when this campaign
-# found anything. Keep each finding, once mended, in fuzz/regressions/TARGET/:
-# ./test replays it.
+# found anything or a target measured nothing (its log holds no status line:
+# the fuzzer could not run). Keep each finding, once mended, in
+# fuzz/regressions/TARGET/: ./test replays it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -113,8 +114,13 @@ run_target() {
   local dict
   dict="$(dictionary "$target")"
   [ -n "$dict" ] && flags+=(-dict="$root/fuzz/dict/$dict.dict")
+  # Fork mode ends with the status of its last job: a crash, a timeout or an
+  # out-of-memory as well, so the status says nothing alone; the report keeps
+  # it to say why a target measured nothing.
+  local status=0
   (cd "$rundir" && "$build/fuzz/fuzz_$target" "${flags[@]}" "$corpus" "$build/fuzz/seeds/$target") \
-    >"$campaign/logs/$target.log" 2>&1 || true
+    >"$campaign/logs/$target.log" 2>&1 || status=$?
+  echo "$status" >"$campaign/logs/$target.status"
 }
 
 # Starts each target once its workers' cores are free.
@@ -139,25 +145,42 @@ for target in "${targets[@]}"; do
 done
 wait
 
-# A field of the target's last status line.
-field() { [ -z "$line" ] || sed -E "s|$1|\\1|" <<<"$line"; }
+# A field of the target's last status line; nothing when the line lacks it.
+field() { sed -nE "s|$1|\\1|p" <<<"$line"; }
 found_any=0
+unmeasured=()
 printf '\n%-14s %8s %12s %8s %6s %6s %7s %8s\n' target workers executions exec/s cov ft corpus findings
 for target in "${targets[@]}"; do
   log="$campaign/logs/$target.log"
   # The fork-mode status line: "#N: cov: C ft: F corp: K exec/s E oom/timeout/crash: ...".
   line="$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1 || true)"
-  execs="$(field '^#([0-9]+):.*')"
-  cov="$(field '.* cov: ([0-9]+).*')"
-  ft="$(field '.* ft: ([0-9]+).*')"
-  corp="$(field '.* corp: ([0-9]+).*')"
+  execs="$(field '^#([0-9]+): .*')"
+  cov="$(field '.* cov: ([0-9]+) .*')"
+  ft="$(field '.* ft: ([0-9]+) .*')"
+  corp="$(field '.* corp: ([0-9]+) .*')"
   rate="$(field '.* exec/s:? ([0-9]+).*')"
   found="$(find "$campaign/findings/$target" -type f -newer "$started" | wc -l)"
   [ "$found" -gt 0 ] && found_any=1
-  printf '%-14s %8s %12s %8s %6s %6s %7s %8s\n' "$target" "${workers_of[$target]}" "${execs:-?}" \
-    "${rate:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" "$found"
+  if [ -n "$execs" ] && [ -n "$cov" ] && [ -n "$ft" ] && [ -n "$corp" ] && [ -n "$rate" ]; then
+    printf '%-14s %8s %12s %8s %6s %6s %7s %8s\n' "$target" "${workers_of[$target]}" "$execs" \
+      "$rate" "$cov" "$ft" "$corp" "$found"
+  else
+    printf '%-14s %8s %-43s %8s\n' "$target" "${workers_of[$target]}" "  measured nothing" "$found"
+    unmeasured+=("$target")
+  fi
 done
+status=0
 if [ "$found_any" -ne 0 ]; then
   echo "fuzz-campaign: findings in $campaign/findings (the logs say what each is)"
-  exit 1
+  status=1
 fi
+for target in "${unmeasured[@]}"; do
+  log="$campaign/logs/$target.log"
+  ended="$(cat "$campaign/logs/$target.status" 2>/dev/null || echo unknown)"
+  last="$(grep -v '^[[:space:]]*$' "$log" 2>/dev/null | tail -n 1 || true)"
+  echo "fuzz-campaign: $target measured nothing: its log holds no status line of libFuzzer's" \
+    "(the fuzzer ended with status $ended); its last line: ${last:-none, the log is empty};" \
+    "the whole log: $log" >&2
+  status=1
+done
+exit "$status"
