@@ -6,9 +6,7 @@
 // same picture is drawn at another place of a framebuffer: the rasteriser's
 // interpolation rounds by the distance from the framebuffer's corner. The
 // direct path shows it between two cameras one unit apart, and so does a
-// chunk drawn once and shown at many places. Where more than the share
-// below differ, no more may differ than between two direct frames one unit
-// apart at the same view.
+// chunk drawn once and shown at many places. Nothing else may differ.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,12 +36,14 @@ using platform::sdl_gl::ChunkCacheStats;
 using platform::sdl_gl::UseChunkCache;
 using Pixels = std::vector<std::uint8_t>;
 
-// At most this share of a frame's pixels may differ (or, where more do, twice
-// as many as between direct frames one unit apart), each by at most this many
-// levels in any channel.
-constexpr double kMostPixelsDiffering = 0.001;
-constexpr double kMostOverShiftNoise = 2.0;
-constexpr int kMostLevels = 16;
+// What chunk frames differ from direct ones by, at most: measured, the same
+// in every run of the normal and the sanitizer build, 386 pixels (0.08 %) by
+// 2 levels at the busiest station in daylight, rounded up to 400 pixels. A
+// missing item differs over all of its pixels by its contrast with what lies
+// under it: rails left out at darkness by 84 levels and more, rails shaded a
+// darkness step off (2 levels) over some 3 300 pixels of the busiest station.
+constexpr std::size_t kMostPixelsDiffering = 400;
+constexpr int kMostLevels = 2;
 constexpr int kWidth = 800, kHeight = 600;
 
 struct Difference {
@@ -51,27 +51,23 @@ struct Difference {
   int levels = 0;
 };
 
-// Pixel (x + shift, y) of `a` against pixel (x, y) of `b`, where both exist.
-Difference Compare(const Pixels& a, const Pixels& b, int shift = 0) {
+// The pixels of two frames that differ, and by how many levels at most in
+// any channel.
+Difference Compare(const Pixels& a, const Pixels& b) {
   Difference d;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x + shift < kWidth; ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x + shift) * 4;
-      const std::size_t j = (static_cast<std::size_t>(y) * kWidth + x) * 4;
-      int worst = 0;
-      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[i + c] - b[j + c]));
-      if (worst > 0) ++d.pixels;
-      d.levels = std::max(d.levels, worst);
-    }
+  for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[i + c] - b[i + c]));
+    d.pixels += worst > 0;
+    d.levels = std::max(d.levels, worst);
   }
   return d;
 }
 
 // The whole of every frame compared; the worst seen, for the closing note.
 struct Tally {
-  std::size_t frames = 0, framesDiffering = 0, framesOverShare = 0;
+  std::size_t frames = 0, framesDiffering = 0;
   Difference worst;
-  double worstOverShiftNoise = 0.0;  // among the frames over the share
   void Add(const Difference& d) {
     ++frames;
     framesDiffering += d.pixels > 0;
@@ -125,40 +121,31 @@ class StaticPartOnTheShippedMap : public testing::Test {
     return pixels;
   }
 
-  // The share of pixels that differ between direct frames at this view and
-  // one unit to the right, over what both show.
-  static double ShiftNoise() {
-    const Pixels here = Frame(false);
-    ++game.cameraX;
-    const Pixels right = Frame(false);
-    --game.cameraX;
-    return static_cast<double>(Compare(here, right, 1).pixels) / ((kWidth - 1) * kHeight);
-  }
-
   static void Check(const Pixels& kept, const Pixels& direct, Tally& tally, const std::string& what) {
     ASSERT_EQ(kept.size(), direct.size());
     ASSERT_EQ(kept.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
     const Difference d = Compare(kept, direct);
     tally.Add(d);
-    EXPECT_LE(d.levels, kMostLevels) << what;
-    const double share = static_cast<double>(d.pixels) / (kWidth * kHeight);
-    if (share <= kMostPixelsDiffering) return;
-    ++tally.framesOverShare;
-    const double noise = ShiftNoise();
-    const double ratio = noise > 0.0 ? share / noise : 1e9;
-    tally.worstOverShiftNoise = std::max(tally.worstOverShiftNoise, ratio);
-    EXPECT_LE(ratio, kMostOverShiftNoise)
-        << what << ": " << d.pixels << " pixels differ, " << 100.0 * noise
-        << " % between direct frames one unit apart";
+    EXPECT_LE(d.levels, kMostLevels) << what << ": " << d.pixels << " pixels differ";
+    EXPECT_LE(d.pixels, kMostPixelsDiffering) << what << ": by up to " << d.levels << " levels";
+  }
+
+  // The kept frame at this view against the direct one; the direct one.
+  static Pixels CheckView(Tally& tally, const std::string& what) {
+    bool fromChunks = false;
+    const Pixels kept = KeptFrame(fromChunks);
+    EXPECT_TRUE(fromChunks) << what;
+    Pixels direct = Frame(false);
+    Check(kept, direct, tally, what);
+    return direct;
   }
 
   static void Report(const char* name, const Tally& tally) {
     std::printf("%s: %zu frames compared, %zu with any difference; worst %zu pixels (%.3f %%), %d "
-                "levels; %zu frames over %.1f %%, at most %.2f times the one-unit noise\n",
+                "levels\n",
                 name, tally.frames, tally.framesDiffering, tally.worst.pixels,
                 100.0 * static_cast<double>(tally.worst.pixels) / (kWidth * kHeight),
-                tally.worst.levels, tally.framesOverShare, 100.0 * kMostPixelsDiffering,
-                tally.worstOverShiftNoise);
+                tally.worst.levels);
   }
 
   // The station whose view holds the most map items.
@@ -205,12 +192,7 @@ TEST_F(StaticPartOnTheShippedMap, EveryDarknessOverAGridOfCameras) {
       game.cameraX = camera.x;
       game.cameraY = camera.y;
       game.darkness = darkness;
-      const std::string what = std::string(camera.what) + ", darkness " + std::to_string(darkness);
-      bool fromChunks = false;
-      const Pixels kept = KeptFrame(fromChunks);
-      EXPECT_TRUE(fromChunks) << what;
-      const Pixels direct = Frame(false);
-      Check(kept, direct, tally, what);
+      CheckView(tally, std::string(camera.what) + ", darkness " + std::to_string(darkness));
     }
   }
   game.darkness = 0;
