@@ -1,6 +1,7 @@
 // The kept static part of the driving screen against the same frames drawn
-// directly, on the shipped map in the real window: a grid of cameras at every
-// darkness, and a drive along the line through new chunks and tunnel fades.
+// directly, in the real window: on the shipped map a grid of cameras at every
+// darkness and a drive along the line through new chunks and tunnel fades,
+// and a journey on a second map after chunks of the shipped one.
 //
 // Filtered pictures come out a level or two apart here and there when the
 // same picture is drawn at another place of a framebuffer: the rasteriser's
@@ -148,6 +149,15 @@ class StaticPartOnTheShippedMap : public testing::Test {
                 tally.worst.levels);
   }
 
+  // A journey on the map whose files are in `folder`.
+  static void StartJourneyIn(const char* folder) {
+    ASSERT_EQ(chdir(folder), 0) << folder;
+    game.showTitle = 1;
+    StartJourney();
+    ASSERT_EQ(chdir(KESTRUNE_GAME_DIR), 0);
+    ASSERT_EQ(game.showTitle, 0) << "the map in " << folder << " starts a journey";
+  }
+
   // The station whose view holds the most map items.
   static const TNode* Busiest() {
     std::size_t items = 0;
@@ -260,6 +270,23 @@ TEST_F(StaticPartOnTheShippedMap, DrivingThroughNewChunksAndTunnelFades) {
   // ahead; now and then one or two are left to the frame that shows them.
   EXPECT_LE(caughtUp, frames / 100) << "frames rendering chunks in view that were missing";
   EXPECT_EQ(fadeSteps, 18u);
+}
+
+// Chunks of the shipped map at a camera, then a journey on the small map of
+// tests/fixtures/small_map, whose platform, lake, road, rails and two
+// pictures that camera shows.
+TEST_F(StaticPartOnTheShippedMap, ANewJourneyShowsItsOwnMap) {
+  game.cameraX = 100;
+  game.cameraY = 100;
+  game.darkness = 0;
+  Tally tally;
+  const Pixels shipped = CheckView(tally, "the shipped map");
+  ASSERT_NO_FATAL_FAILURE(StartJourneyIn(KESTRUNE_FIXTURES "/small_map"));
+  const Pixels small = CheckView(tally, "the small map");
+  ASSERT_NO_FATAL_FAILURE(StartJourneyIn(KESTRUNE_GAME_DIR));
+  Report("new journey", tally);
+  EXPECT_GT(Compare(shipped, small).pixels, kWidth * kHeight / 5u)
+      << "the two maps differ over a fifth of the window";
 }
 
 }  // namespace
