@@ -1,7 +1,8 @@
 // The kept static part of the driving screen against the same frames drawn
 // directly, in the real window: on the shipped map a grid of cameras at every
-// darkness and a drive along the line through new chunks and tunnel fades,
-// and a journey on a second map after chunks of the shipped one.
+// darkness and a drive along the line through new chunks and tunnel fades; a
+// journey on a second map after chunks of the shipped one; and daylight
+// entered with other drawing states than the chunks were rendered under.
 //
 // Filtered pictures come out a level or two apart here and there when the
 // same picture is drawn at another place of a framebuffer: the rasteriser's
@@ -46,6 +47,14 @@ using Pixels = std::vector<std::uint8_t>;
 constexpr std::size_t kMostPixelsDiffering = 400;
 constexpr int kMostLevels = 2;
 constexpr int kWidth = 800, kHeight = 600;
+
+// The drawing state a frame's world pass is entered with; by default the one
+// the passes after it leave, under the blend start-up sets.
+struct Entry {
+  int red = 255, green = 255, blue = 255;
+  float alpha = 1.0f;
+  platform::BlendMode blend = platform::BlendMode::Alpha;
+};
 
 struct Difference {
   std::size_t pixels = 0;
@@ -98,12 +107,13 @@ class StaticPartOnTheShippedMap : public testing::Test {
 
   static platform::Backend& Real() { return platform::CurrentBackend(); }
 
-  // The world pass of a frame (what follows it never touches the chunks),
-  // from the white that the passes after it leave for the next frame.
-  static Pixels Frame(bool kept) {
+  // The world pass of a frame (what follows it never touches the chunks).
+  static Pixels Frame(bool kept, const Entry& entry = {}) {
     UseChunkCache(Real(), kept);
     platform::Cls();
-    platform::SetColor(255, 255, 255);
+    platform::SetColor(entry.red, entry.green, entry.blue);
+    platform::SetAlpha(entry.alpha);
+    platform::SetBlend(entry.blend);
     DrawWorld();
     Pixels pixels = platform::sdl_gl::ReadPixels(Real());
     platform::Flip();
@@ -112,10 +122,10 @@ class StaticPartOnTheShippedMap : public testing::Test {
 
   // A frame with the chunks on, once the chunks in view are rendered (when
   // the view can be kept at all).
-  static Pixels KeptFrame(bool& fromChunks) {
+  static Pixels KeptFrame(bool& fromChunks, const Entry& entry = {}) {
     Pixels pixels;
     for (int i = 0; i < 20; ++i) {
-      pixels = Frame(true);
+      pixels = Frame(true, entry);
       fromChunks = ChunkCacheStats(Real()).lastFromChunks;
       if (fromChunks) break;
     }
@@ -131,12 +141,13 @@ class StaticPartOnTheShippedMap : public testing::Test {
     EXPECT_LE(d.pixels, kMostPixelsDiffering) << what << ": by up to " << d.levels << " levels";
   }
 
-  // The kept frame at this view against the direct one; the direct one.
-  static Pixels CheckView(Tally& tally, const std::string& what) {
+  // The kept frame at this view against the direct one, both entered with
+  // `entry`; the direct one.
+  static Pixels CheckView(Tally& tally, const std::string& what, const Entry& entry = {}) {
     bool fromChunks = false;
-    const Pixels kept = KeptFrame(fromChunks);
+    const Pixels kept = KeptFrame(fromChunks, entry);
     EXPECT_TRUE(fromChunks) << what;
-    Pixels direct = Frame(false);
+    Pixels direct = Frame(false, entry);
     Check(kept, direct, tally, what);
     return direct;
   }
@@ -287,6 +298,36 @@ TEST_F(StaticPartOnTheShippedMap, ANewJourneyShowsItsOwnMap) {
   Report("new journey", tally);
   EXPECT_GT(Compare(shipped, small).pixels, kWidth * kHeight / 5u)
       << "the two maps differ over a fifth of the window";
+}
+
+// Daylight, where the static part sets no colour before the background, at
+// the busiest station: rendered under one drawing state, then entered with
+// another that differs in one respect, each frame as it is drawn directly.
+TEST_F(StaticPartOnTheShippedMap, DaylightShowsTheStateItIsEnteredWith) {
+  using platform::BlendMode;
+  struct Case {
+    const char* what;
+    Entry first, then;
+  };
+  // With blending off a picture covers what lies under it whatever the
+  // alpha. Each case starts from a state that differs from the one before it
+  // in another respect than the one it turns: even chunks kept regardless of
+  // that one are rendered afresh for it.
+  const Case cases[] = {
+      {"another blend", {255, 255, 255, 0.5f, BlendMode::Solid}, {255, 255, 255, 0.5f}},
+      {"another colour", {255, 255, 255, 1.0f}, {255, 160, 96, 1.0f}},
+      {"another alpha", {255, 255, 255, 1.0f}, {255, 255, 255, 0.5f}},
+  };
+  LookAt(Busiest()->coord->x, Busiest()->coord->y);
+  game.darkness = 0;
+  Tally tally;
+  for (const Case& c : cases) {
+    const Pixels first = CheckView(tally, std::string(c.what) + ", first", c.first);
+    const Pixels then = CheckView(tally, std::string(c.what) + ", then", c.then);
+    EXPECT_GT(Compare(first, then).pixels, kWidth * kHeight / 2u)
+        << c.what << ": the two states differ over half the window";
+  }
+  Report("drawing states", tally);
 }
 
 }  // namespace
