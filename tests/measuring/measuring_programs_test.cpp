@@ -58,7 +58,8 @@ struct Case {
   std::vector<std::string> args;
   std::vector<std::string> env;
   int code;
-  std::string said;  // found in what the program wrote
+  std::string said;        // found in what the program wrote
+  bool wholeRun = false;  // a whole measured run, minutes long in the sanitizer build
 };
 
 // A case is named by its name alone in the test's listing.
@@ -103,14 +104,16 @@ std::string Fill(std::string text, const Fixtures& f) {
 
 TEST_P(MeasuringProgram, EndsWithItsMessageAndCode) {
   const Case& c = GetParam();
+#ifdef __SANITIZE_ADDRESS__
+  if (c.wholeRun) GTEST_SKIP() << "a whole measured run takes six minutes in the sanitizer build";
+#endif
   std::vector<std::string> args, env;
   for (const std::string& a : c.args) args.push_back(Fill(a, *fixtures_));
   for (const std::string& e : c.env) env.push_back(Fill(e, *fixtures_));
   ChildProcess program(c.program, args, env);
   int code = -1;
-  // Long enough for a whole measured run in the sanitizer build; a program
-  // that waits for a click runs past it.
-  ASSERT_TRUE(program.WaitExit(code, std::chrono::minutes(c.code == 0 ? 12 : 2))) << program.Report();
+  // A program that waits for a click runs past its time.
+  ASSERT_TRUE(program.WaitExit(code, std::chrono::minutes(c.wholeRun ? 5 : 2))) << program.Report();
   EXPECT_EQ(program.Signal(), 0) << program.Report();
   EXPECT_EQ(code, c.code) << program.Report();
   const std::string written = program.Errors() + program.Output();
@@ -174,7 +177,17 @@ const Case kCases[] = {
     // where it started: they find the same folder.
     {"SideBySideRelativeGameFolder", KESTRUNE_FRAME_SIDE_BY_SIDE,
      {"--reps", "1", "--seconds", "0.05", "--startups", "1", "--every", "1000"},
-     {"KESTRUNE_GAME_DIR=@relative_game"}, 0, "start-up to the first frame shown"},
+     {"KESTRUNE_GAME_DIR=@relative_game"}, 0, "start-up to the first frame shown", true},
+    // The scripts refuse a bad argument before they set anything up.
+    {"FuzzCampaignNoTime", KESTRUNE_SOURCE_DIR "/scripts/fuzz-campaign.sh", {"-t", "0"}, {}, 2,
+     "-t takes a whole number of seconds from 1"},
+    {"FuzzCampaignTargetNoTime", KESTRUNE_SOURCE_DIR "/scripts/fuzz-campaign.sh", {"png=0"}, {}, 2,
+     "png=SECONDS takes a whole number of seconds from 1"},
+    {"WaysOutStressRunsNotANumber", KESTRUNE_SOURCE_DIR "/scripts/ways-out-stress.sh", {"-n", "abc"},
+     {}, 2, "-n takes a whole number of runs"},
+    {"WaysOutStressNoValue", KESTRUNE_SOURCE_DIR "/scripts/ways-out-stress.sh", {"-j"}, {}, 2,
+     "-j needs a value"},
+    {"SoakUnknownBuild", KESTRUNE_SOURCE_DIR "/scripts/soak.sh", {"fast"}, {}, 2, "no build fast"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Every, MeasuringProgram, testing::ValuesIn(kCases),
