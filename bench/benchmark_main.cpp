@@ -1,7 +1,6 @@
 #include "bench/benchmark_main.h"
 
 #include "bench/failing.h"
-#include "platform/platform.h"
 
 namespace bench_support {
 namespace {
@@ -29,16 +28,16 @@ bool Guard(benchmark::State& state, const std::function<void()>& body) {
 int BenchmarkMain(int argc, char** argv, const std::function<void()>& ready) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  try {
+  std::size_t ran = 0;
+  // Guarded: the run ends where `ready` fails, or where a benchmark's work
+  // outside its Guard throws.
+  const int status = Guarded([&] {
     if (ready) ready();
-  } catch (...) {
-    SayWhy(WhatEnded());
-    platform::Install(nullptr);
-    return 1;
-  }
-  const std::size_t ran = benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::Install(nullptr);
+    ran = benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  });
+  if (status != 0) return status;
   if (ran == 0) {
     SayWhy("no benchmark was run");
     return 2;
