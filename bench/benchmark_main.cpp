@@ -15,13 +15,11 @@ void Failed(benchmark::State& state, const std::string& why) {
   state.SkipWithError(why.c_str());
 }
 
-bool Guard(benchmark::State& state, const std::function<void()>& body) {
+void Guard(benchmark::State& state, const std::function<void()>& body) {
   try {
     body();
-    return true;
   } catch (...) {
     Failed(state, WhatEnded());
-    return false;
   }
 }
 

@@ -19,8 +19,7 @@ int BenchmarkMain(int argc, char** argv, const std::function<void()>& ready = {}
 void Failed(benchmark::State& state, const std::string& why);
 
 // Runs `body`, the benchmark's work; when the run fails, the game ends it or
-// an exception escapes, the benchmark has Failed with what happened, and the
-// answer is false.
-bool Guard(benchmark::State& state, const std::function<void()>& body);
+// an exception escapes, the benchmark has Failed with what happened.
+void Guard(benchmark::State& state, const std::function<void()>& body);
 
 }  // namespace bench_support

@@ -53,6 +53,14 @@ platform::headless::HeadlessBackend& InstallMeasuringHeadless() {
   return backend;
 }
 
+platform::headless::HeadlessBackend& StartHeadlessGame(
+    const std::vector<EmbeddedPicture>& pictures) {
+  auto& backend = InstallMeasuringHeadless();
+  ResetGameState();
+  StartUp(pictures);
+  return backend;
+}
+
 void StartMeasuredJourney() {
   StartJourney();
   if (game.showTitle != 0) Fail("the game refused the journey (its message says why)");

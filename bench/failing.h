@@ -7,7 +7,9 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "game/startup.h"
 #include "platform/headless/headless.h"
 
 namespace bench_support {
@@ -36,6 +38,9 @@ std::string WhatEnded();
 // The headless backend installed for a measuring run: draws counted, not
 // kept, and the game's message boxes said on standard error.
 platform::headless::HeadlessBackend& InstallMeasuringHeadless();
+// That backend installed and the game started on it (a fresh game state).
+platform::headless::HeadlessBackend& StartHeadlessGame(
+    const std::vector<EmbeddedPicture>& pictures = {});
 
 // The game's message, said on standard error instead of shown in a box.
 void SayGameMessage(const std::string& text);

@@ -71,14 +71,6 @@ std::vector<Camera> Grid() {
   return grid;
 }
 
-void Save(const fs::path& path, const std::vector<std::uint8_t>& pixels) {
-  if (pixels.empty()) bench_support::Fail("no frame was read back for " + path.string());
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-  out.close();
-  if (!out) bench_support::Fail("could not write " + path.string());
-}
-
 std::vector<std::uint8_t> Load(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -104,7 +96,7 @@ int Write(const fs::path& folder, bool glLines) {
   bench_support::EnterGameFolder();
   platform::Backend& backend = bench_support::StartGameInWindow();
   platform::sdl_gl::DrawLinesAsGlLines(backend, glLines);
-  Save(out / "title.rgba", Shot());
+  bench_support::WriteFrame(out / "title.rgba", Shot());
   bench_support::StartMeasuredJourney();
   int written = 1;
   for (const Camera& camera : Grid()) {
@@ -113,7 +105,8 @@ int Write(const fs::path& folder, bool glLines) {
     game.cameraY = camera.y;
     game.darkness = camera.darkness;
     game.tunnelFade = 0;
-    Save(out / (camera.name + "_d" + std::to_string(camera.darkness) + ".rgba"), Shot());
+    bench_support::WriteFrame(out / (camera.name + "_d" + std::to_string(camera.darkness) + ".rgba"),
+                              Shot());
     ++written;
   }
   std::printf("%d frames written\n", written);

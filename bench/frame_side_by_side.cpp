@@ -44,13 +44,6 @@ void PrintSpread(const char* what, const Spread& s, const char* unit) {
   std::fprintf(out, "  %-46s %9.2f %9.2f %9.2f %s\n", what, s.min, s.median, s.max, unit);
 }
 
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written = file && !bytes.empty() &&
-                       std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if ((file && std::fclose(file) != 0) || !written) Fail("could not write " + path);
-}
-
 // A fresh process: start-up to the first frame, and with "journey" a whole
 // journey after it, then the peak memory.
 int RunFreshProcess(const std::string& mode, long every, bool chunks) {
@@ -167,10 +160,8 @@ void FreshProcesses(int startups, long every, bool chunks) {
 void RunMeasures(int reps, double seconds, long every, bool chunks, const std::string& shots) {
   // The views, chosen over the headless backend; the densest frame recorded there.
   const View costliest = CostliestView();
-  auto& headless = InstallMeasuringHeadless();
+  auto& headless = StartHeadlessGame(EmbeddedPictures());
   headless.recordDraws = true;  // the densest frame is recorded
-  ResetGameState();
-  StartUp(EmbeddedPictures());
   StartMeasuredJourney();
   std::size_t items = 0;
   const auto station = test_map::DensestStation(items);
@@ -195,9 +186,9 @@ void RunMeasures(int reps, double seconds, long every, bool chunks, const std::s
                chunks ? "kept in chunks" : "drawn every frame");
   if (!shots.empty()) {
     ours.Draw(false);
-    WriteFile(shots + "/replay_ours.rgba", platform::sdl_gl::ReadPixels(real));
+    WriteFrame(shots + "/replay_ours.rgba", platform::sdl_gl::ReadPixels(real));
     platform::Flip();
-    WriteFile(shots + "/replay_peer.rgba", peer.DrawAndRead());
+    WriteFrame(shots + "/replay_peer.rgba", peer.DrawAndRead());
   }
   SideBySide(real, densest, costliest, ours, peer, recorded.calls.size(), reps, seconds);
   PrintJourney(out, MeasureJourney(real, every));

@@ -21,17 +21,11 @@
 namespace {
 
 using bench_support::Guard;
-
-platform::headless::HeadlessBackend& StartGame() {
-  auto& backend = bench_support::InstallMeasuringHeadless();
-  ResetGameState();
-  StartUp({});
-  return backend;
-}
+using bench_support::StartHeadlessGame;
 
 void BM_StartJourney(benchmark::State& state) {
   Guard(state, [&] {
-    StartGame();
+    StartHeadlessGame();
     bench_support::StartMeasuredJourney();
     for (auto _ : state) {
       StartJourney();
@@ -57,7 +51,7 @@ void BM_DrivingFrameAtCostliestView(benchmark::State& state) {
       std::fprintf(stderr, "costliest view: %s\n", bench_support::Describe(found).c_str());
       return found;
     }();
-    auto& backend = StartGame();
+    auto& backend = StartHeadlessGame();
     bench_support::StartMeasuredJourney();
     bench_support::ApplyView(view);
     MeasureFrames(state, backend);
@@ -67,7 +61,7 @@ BENCHMARK(BM_DrivingFrameAtCostliestView)->Unit(benchmark::kMicrosecond);
 
 void BM_DrivingFrameAtDensestStation(benchmark::State& state) {
   Guard(state, [&] {
-    auto& backend = StartGame();
+    auto& backend = StartHeadlessGame();
     bench_support::StartMeasuredJourney();
     std::size_t items = 0;
     auto station = test_map::DensestStation(items);

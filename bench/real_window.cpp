@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -47,6 +48,13 @@ void WindowControls::SetClock(std::int32_t ms) {
 void WindowControls::ReleaseClock() {
   platform::sdl_gl::SetClock(backend_, {});
   owned_ = false;
+}
+
+void WriteFrame(const std::string& path, const std::vector<std::uint8_t>& pixels) {
+  if (pixels.empty()) Fail("no frame was read back for " + path);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  const bool written = file && std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size();
+  if ((file && std::fclose(file) != 0) || !written) Fail("could not write " + path);
 }
 
 FILE* FiguresOut() {

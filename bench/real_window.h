@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "bench/journey.h"
 #include "platform/platform.h"
@@ -37,6 +39,10 @@ class WindowControls final : public JourneyControls {
   std::int32_t now_ = 0;
   bool owned_ = false;
 };
+
+// Writes a frame read back from the window (RGBA) into the file at `path`;
+// fails the run when there is no frame or it cannot be written.
+void WriteFrame(const std::string& path, const std::vector<std::uint8_t>& pixels);
 
 // The game prints its debug lines on standard output: they go to /dev/null
 // from now on, and the figures to the stream returned, which writes where

@@ -68,9 +68,7 @@ void ApplyView(const View& view) {
 }
 
 View CostliestView(long every) {
-  auto& backend = InstallMeasuringHeadless();
-  ResetGameState();
-  StartUp({});
+  auto& backend = StartHeadlessGame();
   StartMeasuredJourney();
   View best;
   HeadlessControls controls(backend);
